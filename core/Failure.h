@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace quill {
+
+// The one exception type of the program. Every failure that a user can meet
+// carries its exact message; the error display (or the renderer's stderr) shows it.
+class Failure : public std::exception {
+public:
+    explicit Failure(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+    const QString& message() const noexcept { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+} // namespace quill

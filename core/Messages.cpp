@@ -1,0 +1,40 @@
+#include "Messages.h"
+
+namespace quill::msg {
+
+QString notAnInteger(const QString& text)
+{
+    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+}
+
+QString rangeCheckError() { return QStringLiteral("Range check error"); }
+QString divisionByZero() { return QStringLiteral("Division by zero"); }
+QString floatDivisionByZero() { return QStringLiteral("Floating point division by zero"); }
+QString invalidFloatOperation() { return QStringLiteral("Invalid floating point operation"); }
+QString bitmapNotValid() { return QStringLiteral("Bitmap image is not valid"); }
+QString streamReadError() { return QStringLiteral("Stream read error"); }
+QString streamWriteError() { return QStringLiteral("Stream write error"); }
+
+QString cannotOpenFile(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+}
+
+QString cannotCreateFile(const QString& path, const QString& reason)
+{
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+}
+
+QString bitmapTooLarge(qint64 width, qint64 height)
+{
+    return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);
+}
+
+QString withClosingDot(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+} // namespace quill::msg

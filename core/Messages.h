@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The exact texts of every failure message, kept in one place.
+namespace quill::msg {
+
+QString notAnInteger(const QString& text);
+QString rangeCheckError();
+QString divisionByZero();
+QString floatDivisionByZero();
+QString invalidFloatOperation();
+QString bitmapNotValid();
+QString streamReadError();
+QString streamWriteError();
+QString cannotOpenFile(const QString& path, const QString& reason);
+QString cannotCreateFile(const QString& path, const QString& reason);
+QString bitmapTooLarge(qint64 width, qint64 height);
+
+// The text shown for a failure: "." is appended when the message is not empty
+// and its last character sorts after "." (a letter, a digit, ":" or "/"), so
+// messages ending in ".", "!", ")", a quote or a blank stay as they are.
+QString withClosingDot(const QString& message);
+
+} // namespace quill::msg

@@ -1,0 +1,195 @@
+#include "Surface.h"
+
+#include "Failure.h"
+#include "Messages.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace quill {
+namespace {
+
+// Text is measured against one fixed device so that the result does not
+// depend on the screen the program runs on.
+const QPaintDevice& measuringDevice()
+{
+    static const QImage device(1, 1, QImage::Format_BGR888);
+    return device;
+}
+
+QImage whiteImage(int32_t width, int32_t height)
+{
+    checkBitmapSize(width, height);
+    if (width == 0 || height == 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_BGR888);
+    if (image.isNull())
+        throw Failure(msg::bitmapTooLarge(width, height));
+    image.fill(Qt::white);
+    return image;
+}
+
+} // namespace
+
+qint64 bitmapStorageBytes(qint64 width, qint64 height)
+{
+    if (width < 0 || height < 0)
+        return -1;
+    const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
+    return rowBytes * height;
+}
+
+void checkBitmapSize(qint64 width, qint64 height)
+{
+    if (width < 0 || height < 0)
+        throw Failure(msg::rangeCheckError());
+    // Both are below 2^31, so the product cannot overflow 64 bits.
+    if (bitmapStorageBytes(width, height) > MaxBitmapBytes)
+        throw Failure(msg::bitmapTooLarge(width, height));
+}
+
+Surface::Surface(int32_t width, int32_t height) : image_(whiteImage(width, height)) {}
+
+Surface Surface::fromImage(const QImage& image)
+{
+    Surface surface;
+    checkBitmapSize(image.width(), image.height());
+    if (!image.isNull())
+        surface.image_ = image.convertToFormat(QImage::Format_BGR888);
+    return surface;
+}
+
+void Surface::resize(int32_t width, int32_t height)
+{
+    if (width == this->width() && height == this->height())
+        return;
+    QImage next = whiteImage(width, height);
+    const int32_t commonW = std::min(width, this->width());
+    const int32_t commonH = std::min(height, this->height());
+    for (int32_t y = 0; y < commonH; ++y)
+        std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(commonW) * 3);
+    image_ = std::move(next);
+}
+
+void Surface::line(int32_t x0, int32_t y, int32_t x1)
+{
+    if (y < 0 || y >= height())
+        return;
+    // Right to left paints x0 down to x1 + 1; left to right x0 up to x1 - 1.
+    int64_t first = x0, last = int64_t(x1) - 1;
+    if (x1 < x0) {
+        first = int64_t(x1) + 1;
+        last = x0;
+    }
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, width() - 1);
+    if (first > last)
+        return;
+    uint8_t* p = rowAddress(y) + first * 3;
+    const uint8_t b = blueOf(pen_), g = greenOf(pen_), r = redOf(pen_);
+    for (int64_t x = first; x <= last; ++x, p += 3) {
+        p[0] = b;
+        p[1] = g;
+        p[2] = r;
+    }
+}
+
+QFont Surface::font() const
+{
+    QFont f(fontName_);
+    f.setBold(fontBold_);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
+                                            QFont::NoFontMerging));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    int32_t points = fontSize_ == 0 ? 8 : fontSize_;
+    const int32_t pixels = static_cast<int32_t>(std::lround(std::abs(double(points)) * 96.0 / 72.0));
+    if (points > 0) {
+        f.setPixelSize(std::max(1, pixels));
+    } else {
+        // A cell height: scale the em so that ascent + descent comes to `pixels`.
+        QFont probe = f;
+        probe.setPixelSize(100);
+        const int cell = QFontMetrics(probe, &measuringDevice()).height();
+        f.setPixelSize(std::max(1, int(std::lround(pixels * 100.0 / std::max(1, cell)))));
+    }
+    return f;
+}
+
+int32_t Surface::textWidth(const QString& text) const
+{
+    return QFontMetrics(font(), &measuringDevice()).horizontalAdvance(text);
+}
+
+int32_t Surface::textHeight(const QString&) const
+{
+    return QFontMetrics(font(), &measuringDevice()).height();
+}
+
+void Surface::textOut(int32_t x, int32_t y, const QString& text)
+{
+    if (image_.isNull() || text.isEmpty())
+        return;
+    const QFont f = font();
+    const QFontMetrics metrics(f, &measuringDevice());
+    QPainter painter(&image_);
+    painter.setFont(f);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (!brushClear_) {
+        painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), Qt::white);
+    }
+    painter.setPen(QColor(redOf(fontColor_), greenOf(fontColor_), blueOf(fontColor_)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void Surface::keyedCopy(int32_t x, int32_t y, const Surface& source, ColorRef key)
+{
+    const uint8_t kb = blueOf(key), kg = greenOf(key), kr = redOf(key);
+    const int64_t x0 = std::max<int64_t>(0, -int64_t(x));
+    const int64_t x1 = std::min<int64_t>(source.width(), int64_t(width()) - x);
+    const int64_t y0 = std::max<int64_t>(0, -int64_t(y));
+    const int64_t y1 = std::min<int64_t>(source.height(), int64_t(height()) - y);
+    for (int64_t sy = y0; sy < y1; ++sy) {
+        const uint8_t* s = source.rowAddress(int32_t(sy)) + x0 * 3;
+        uint8_t* d = rowAddress(int32_t(sy + y)) + (x0 + x) * 3;
+        for (int64_t sx = x0; sx < x1; ++sx, s += 3, d += 3) {
+            if (s[0] == kb && s[1] == kg && s[2] == kr)
+                continue;
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+}
+
+void scaledCopy(QImage& view, const Surface& source)
+{
+    if (view.isNull())
+        return;
+    if (view.format() != QImage::Format_BGR888)
+        view = view.convertToFormat(QImage::Format_BGR888);
+    const int w = view.width(), h = view.height();
+    const int sw = source.width(), sh = source.height();
+    if (sw == 0 || sh == 0) {
+        view.fill(Qt::black);
+        return;
+    }
+    std::vector<int> columns(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columns[size_t(x)] = int(int64_t(x) * sw / w) * 3;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* s = source.rowAddress(int32_t(int64_t(y) * sh / h));
+        uint8_t* d = view.scanLine(y);
+        for (int x = 0; x < w; ++x, d += 3) {
+            const uint8_t* p = s + columns[size_t(x)];
+            d[0] = p[0];
+            d[1] = p[1];
+            d[2] = p[2];
+        }
+    }
+}
+
+} // namespace quill

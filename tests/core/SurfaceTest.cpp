@@ -1,0 +1,151 @@
+#include "Failure.h"
+#include "Surface.h"
+
+#include <gtest/gtest.h>
+
+using namespace quill;
+
+namespace {
+
+ColorRef pixelAt(const Surface& s, int x, int y)
+{
+    const uint8_t* p = s.rowAddress(y) + 3 * x;
+    return makeColorRef(p[2], p[1], p[0]);
+}
+
+} // namespace
+
+TEST(Surface, CreateIsWhiteAndZeroSizeIsEmpty)
+{
+    Surface s(3, 2);
+    EXPECT_EQ(pixelAt(s, 2, 1), makeColorRef(255, 255, 255));
+    Surface empty(0, 5);
+    EXPECT_EQ(empty.width(), 0);
+    EXPECT_EQ(empty.height(), 0);
+}
+
+TEST(Surface, TooLargeFailsBeforeAllocating)
+{
+    try {
+        Surface s(30000, 30000);
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), QString::fromUtf8("Bitmap of 30000 × 30000 pixels is too large"));
+    }
+}
+
+TEST(Surface, LineExcludesItsEndAndClips)
+{
+    struct Case {
+        int32_t x0, x1;
+        int first, last; // painted range, -1 when nothing
+    };
+    const Case cases[] = {
+        {2, 5, 2, 4},      {5, 2, 3, 5},       {3, 3, -1, -1},  {-5, 3, 0, 2},
+        {8, 20, 8, 9},     {-10, -1, -1, -1},  {20, 9, -1, -1}, {INT32_MIN, INT32_MAX, 0, 9},
+        {INT32_MAX, INT32_MIN, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x0 << " -> " << c.x1);
+        Surface s(10, 1);
+        s.setPenColor(makeColorRef(1, 2, 3));
+        s.line(c.x0, 0, c.x1);
+        for (int x = 0; x < 10; ++x) {
+            const bool painted = c.first >= 0 && x >= c.first && x <= c.last;
+            EXPECT_EQ(pixelAt(s, x, 0), painted ? makeColorRef(1, 2, 3) : 0xFFFFFFu) << x;
+        }
+    }
+    Surface s(4, 2);
+    s.line(0, -1, 4);
+    s.line(0, 2, 4);
+    EXPECT_EQ(pixelAt(s, 0, 0), 0xFFFFFFu);
+}
+
+TEST(Surface, ResizeKeepsTheCommonArea)
+{
+    Surface s(4, 4);
+    s.setPenColor(makeColorRef(9, 8, 7));
+    s.line(0, 1, 4);
+    s.resize(2, 3);
+    EXPECT_EQ(pixelAt(s, 1, 1), makeColorRef(9, 8, 7));
+    s.resize(6, 5);
+    EXPECT_EQ(pixelAt(s, 1, 1), makeColorRef(9, 8, 7));
+    EXPECT_EQ(s.width(), 6);
+    EXPECT_EQ(s.height(), 5);
+    EXPECT_THROW(s.resize(-1, 3), Failure);
+}
+
+TEST(Surface, KeyedCopySkipsKeyAndClips)
+{
+    Surface src(2, 2);
+    src.setPenColor(makeColorRef(255, 0, 255));
+    src.line(0, 0, 1); // (0,0) is the key
+    src.setPenColor(makeColorRef(10, 20, 30));
+    src.line(1, 0, 2);
+    src.line(0, 1, 2);
+
+    Surface dst(3, 3);
+    dst.setPenColor(0);
+    for (int y = 0; y < 3; ++y)
+        dst.line(0, y, 3);
+    dst.keyedCopy(2, 2, src, makeColorRef(255, 0, 255));
+    EXPECT_EQ(pixelAt(dst, 2, 2), 0u); // key pixel skipped
+    dst.keyedCopy(-1, 0, src, makeColorRef(255, 0, 255));
+    EXPECT_EQ(pixelAt(dst, 0, 0), makeColorRef(10, 20, 30));
+    EXPECT_EQ(pixelAt(dst, 0, 1), makeColorRef(10, 20, 30));
+    EXPECT_EQ(pixelAt(dst, 1, 0), 0u);
+    dst.keyedCopy(INT32_MAX, INT32_MIN, src, 0); // wholly outside: nothing
+}
+
+TEST(Surface, ScaledCopyFillsTheWholeViewByNearestSample)
+{
+    Surface src(4, 2);
+    src.setPenColor(makeColorRef(200, 0, 0));
+    src.line(2, 1, 4);
+    QImage view(2, 1, QImage::Format_BGR888);
+    scaledCopy(view, src);
+    EXPECT_EQ(view.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(view.pixel(1, 0), qRgb(255, 255, 255));
+    QImage big(8, 4, QImage::Format_BGR888);
+    scaledCopy(big, src);
+    EXPECT_EQ(big.pixel(7, 3), qRgb(200, 0, 0));
+    EXPECT_EQ(big.pixel(3, 3), qRgb(255, 255, 255));
+    EXPECT_EQ(big.pixel(4, 2), qRgb(200, 0, 0));
+}
+
+TEST(Surface, FontSizeRuleAndTextCell)
+{
+    Surface s(200, 100);
+    s.setFontName("Tahoma");
+    s.setFontSize(48);
+    s.setFontBold(true);
+    EXPECT_EQ(s.font().pixelSize(), 64);
+    EXPECT_EQ(s.font().family(), "Tahoma");
+    s.setFontSize(11);
+    EXPECT_EQ(s.font().pixelSize(), 15);
+    s.setFontSize(-12);
+    EXPECT_EQ(s.textHeight("x"), 16);
+    s.setFontSize(12);
+    EXPECT_GT(s.textWidth("Quillbox"), 0);
+    EXPECT_EQ(s.textWidth(""), 0);
+}
+
+TEST(Surface, TextOutDrawsInsideTheCellOnly)
+{
+    Surface s(120, 40);
+    s.setFontSize(12);
+    s.setBrushClear(true);
+    s.setFontColor(0);
+    s.textOut(10, 5, "Mm");
+    const int w = s.textWidth("Mm"), h = s.textHeight("Mm");
+    bool inked = false;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            const bool inside = x >= 10 && x < 10 + w + 1 && y >= 5 && y < 5 + h;
+            if (pixelAt(s, x, y) != 0xFFFFFFu) {
+                EXPECT_TRUE(inside) << x << "," << y;
+                inked = true;
+            }
+        }
+    EXPECT_TRUE(inked);
+}
