@@ -1,0 +1,36 @@
+#include "Fields.h"
+
+namespace quill {
+namespace {
+
+struct FieldInfo {
+    const char* name;
+    const char* initialText;
+};
+
+constexpr FieldInfo fieldInfo[FieldCount] = {
+    {"InnerText", ""},        {"txtWide", "800"},         {"txtHigh", "600"},
+    {"txtTopRed", "0"},       {"txtTopGreen", "0"},       {"txtTopBlue", "0"},
+    {"txtBottomRed", "0"},    {"txtBottomGreen", "0"},    {"txtBottomBlue", "0"},
+    {"txtTransRed", "255"},   {"txtTransGreen", "0"},     {"txtTransBlue", "255"},
+    {"txtMirrorLen", "200"},  {"txtStartShading", "100"}, {"txtShadowLen", "50"},
+    {"txtAngle", "30"},       {"txtShadRed", "127"},      {"txtShadGreen", "127"},
+    {"txtShadBlue", "127"},
+};
+
+} // namespace
+
+QString fieldName(Field field) { return QString::fromLatin1(fieldInfo[int(field)].name); }
+
+QString defaultFieldText(Field field)
+{
+    return QString::fromLatin1(fieldInfo[int(field)].initialText);
+}
+
+FieldValues::FieldValues()
+{
+    for (int i = 0; i < FieldCount; ++i)
+        texts_[size_t(i)] = defaultFieldText(Field(i));
+}
+
+} // namespace quill

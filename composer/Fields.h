@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace quill {
+
+// The edit fields that hold the cover's settings. The passes read them, as
+// text, at the moment they run; the window's edit fields, the command-line
+// renderer and the tests each supply the texts through FieldSource.
+enum class Field {
+    InnerText,
+    txtWide,
+    txtHigh,
+    txtTopRed,
+    txtTopGreen,
+    txtTopBlue,
+    txtBottomRed,
+    txtBottomGreen,
+    txtBottomBlue,
+    txtTransRed,
+    txtTransGreen,
+    txtTransBlue,
+    txtMirrorLen,
+    txtStartShading,
+    txtShadowLen,
+    txtAngle,
+    txtShadRed,
+    txtShadGreen,
+    txtShadBlue,
+};
+
+inline constexpr int FieldCount = int(Field::txtShadBlue) + 1;
+
+// The field's name as the window knows it ("txtWide"), used as the edit's objectName.
+QString fieldName(Field field);
+// The text a field holds when the window opens ("800" for txtWide).
+QString defaultFieldText(Field field);
+
+class FieldSource {
+public:
+    virtual ~FieldSource() = default;
+    virtual QString fieldText(Field field) const = 0;
+};
+
+// Plain field texts, starting at the window's defaults.
+class FieldValues : public FieldSource {
+public:
+    FieldValues();
+    QString fieldText(Field field) const override { return texts_[size_t(field)]; }
+    void set(Field field, const QString& text) { texts_[size_t(field)] = text; }
+
+private:
+    std::array<QString, FieldCount> texts_;
+};
+
+} // namespace quill

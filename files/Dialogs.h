@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Color.h"
+
+#include <QString>
+#include <optional>
+
+namespace quill {
+
+// The modal dialogs that the handlers use, behind one interface so that
+// every handler can run headless: the window uses Qt's dialogs, the tests a
+// scripted implementation.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The open-picture dialog: the chosen full path, or nothing on cancel.
+    virtual std::optional<QString> openPicture() = 0;
+    // The save-picture dialog with `proposedName` in its file-name box.
+    virtual std::optional<QString> savePicture(const QString& proposedName) = 0;
+    // The colour dialog starting at `initial`: the chosen colour, or nothing on cancel.
+    virtual std::optional<ColorRef> pickColor(ColorRef initial) = 0;
+    // The failure box titled "Quillbox"; `text` is already the shown text
+    // (closing "." applied).
+    virtual void showError(const QString& text) = 0;
+};
+
+} // namespace quill
