@@ -83,7 +83,8 @@ TEST(BmpHeader, HeadersCutShortAreReadErrors)
     const struct {
         const char* name;
         BmpFile file;
-    } cases[] = {{"indexed", smallIndexed()}, {"bit fields", masked}, {"124-byte", v5}, {"OS/2", os2}};
+    } cases[] = {
+        {"indexed", smallIndexed()}, {"bit fields", masked}, {"124-byte", v5}, {"OS/2", os2}};
     for (const auto& c : cases) {
         const QByteArray bytes = c.file.bytes();
         const int pixelStart = bytes.size() - int(c.file.pixels.size());
@@ -105,62 +106,64 @@ TEST(BmpHeader, HeadersThatMakeNoSenseAreNotValid)
         Refusal kind;
     };
     std::vector<Case> cases;
-    const auto add = [&](std::string name, Refusal kind, auto change, BmpFile f) {
-        change(f);
-        cases.push_back({std::move(name), f, kind});
+    // Adds a copy of `base` and hands it back for the change under test.
+    const auto add = [&cases](std::string name, Refusal kind, const BmpFile& base) -> BmpFile& {
+        cases.push_back({std::move(name), base, kind});
+        return cases.back().file;
     };
-    const auto same = [](BmpFile&) {};
     const BmpFile indexed = smallIndexed();
     const BmpFile rgb = small24();
+    using enum Refusal;
 
-    add("not BM", Refusal::BadHeader, [](BmpFile& f) { f.signature = "PK"; }, indexed);
-    add("plane count 0", Refusal::BadHeader, [](BmpFile& f) { f.planes = 0; }, indexed);
-    add("plane count 2", Refusal::BadHeader, [](BmpFile& f) { f.planes = 2; }, indexed);
+    add("not BM", BadHeader, indexed).signature = "PK";
+    add("plane count 0", BadHeader, indexed).planes = 0;
+    add("plane count 2", BadHeader, indexed).planes = 2;
     for (uint32_t size : {0u, 11u, 13u, 15u, 65u, 66u, 125u, 0xFFFFFFFFu})
-        add("header size " + std::to_string(size), Refusal::BadHeader,
-            [size](BmpFile& f) { f.headerSizeField = size; }, rgb);
-    add("bit count 0", Refusal::BadHeader, [](BmpFile& f) { f.bitsPerPixel = 0; }, indexed);
-    add("bit count 3", Refusal::BadHeader, [](BmpFile& f) { f.bitsPerPixel = 3; }, indexed);
-    add("bit count 30000", Refusal::BadHeader, [](BmpFile& f) { f.bitsPerPixel = 30000; }, indexed);
-    add("bit count 64", Refusal::Unsupported, [](BmpFile& f) { f.bitsPerPixel = 64; }, rgb);
-    add("RLE8 with 4 bits", Refusal::BadHeader, [](BmpFile& f) {
+        add("header size " + std::to_string(size), BadHeader, rgb).headerSizeField = size;
+    add("bit count 0", BadHeader, indexed).bitsPerPixel = 0;
+    add("bit count 3", BadHeader, indexed).bitsPerPixel = 3;
+    add("bit count 30000", BadHeader, indexed).bitsPerPixel = 30000;
+    add("bit count 64", Unsupported, rgb).bitsPerPixel = 64;
+    add("RLE4 with 8 bits", BadHeader, indexed).compression = 2;
+    add("bit fields with 8 bits", BadHeader, indexed).compression = 3;
+    add("embedded JPEG", Unsupported, rgb).compression = 4;
+    add("embedded PNG", Unsupported, rgb).compression = 5;
+    add("CMYK", Unsupported, rgb).compression = 11;
+    add("unknown compression", BadHeader, indexed).compression = 7;
+    add("negative width", BadHeader, indexed).width = -2;
+    add("height -2147483648", BadHeader, indexed).height = std::numeric_limits<int32_t>::min();
+    add("pixels inside the headers", BadHeader, indexed).pixelOffset = 40;
+    {
+        BmpFile& f = add("RLE8 with 4 bits", BadHeader, indexed);
         f.compression = 1;
         f.bitsPerPixel = 4;
-    }, indexed);
-    add("RLE4 with 8 bits", Refusal::BadHeader, [](BmpFile& f) { f.compression = 2; }, indexed);
-    add("bit fields with 8 bits", Refusal::BadHeader, [](BmpFile& f) { f.compression = 3; },
-        indexed);
-    add("bit fields with 24 bits", Refusal::BadHeader, [](BmpFile& f) {
+    }
+    {
+        BmpFile& f = add("bit fields with 24 bits", BadHeader, rgb);
         f.compression = 3;
         f.masks = {0xFF0000, 0xFF00, 0xFF};
-    }, rgb);
-    add("embedded JPEG", Refusal::Unsupported, [](BmpFile& f) { f.compression = 4; }, rgb);
-    add("embedded PNG", Refusal::Unsupported, [](BmpFile& f) { f.compression = 5; }, rgb);
-    add("CMYK", Refusal::Unsupported, [](BmpFile& f) { f.compression = 11; }, rgb);
-    add("unknown compression", Refusal::BadHeader, [](BmpFile& f) { f.compression = 7; }, indexed);
-    add("OS/2 Huffman", Refusal::Unsupported, [](BmpFile& f) {
+    }
+    {
+        BmpFile& f = add("OS/2 Huffman", Unsupported, indexed);
         f.headerBytes = 64;
         f.bitsPerPixel = 1;
         f.compression = 3;
-    }, indexed);
-    add("OS/2 RLE24", Refusal::Unsupported, [](BmpFile& f) {
+    }
+    {
+        BmpFile& f = add("OS/2 RLE24", Unsupported, rgb);
         f.headerBytes = 64;
         f.compression = 4;
-    }, rgb);
-    add("negative width", Refusal::BadHeader, [](BmpFile& f) { f.width = -2; }, indexed);
-    add("height -2147483648", Refusal::BadHeader,
-        [](BmpFile& f) { f.height = std::numeric_limits<int32_t>::min(); }, indexed);
-    add("RLE8 stored top-down", Refusal::BadHeader, [](BmpFile& f) {
+    }
+    {
+        BmpFile& f = add("RLE8 stored top-down", BadHeader, indexed);
         f.compression = 1;
         f.height = -2;
         f.pixels = QByteArray("\x00\x01", 2);
-    }, indexed);
-    add("pixels inside the headers", Refusal::BadHeader, [](BmpFile& f) { f.pixelOffset = 40; },
-        indexed);
-    add("masks overlap", Refusal::BadHeader, same, bitFields16({0xF800, 0x0FE0, 0x001F}));
-    add("mask with a gap", Refusal::BadHeader, same, bitFields16({0xF000, 0x07E0, 0x081F}));
-    add("mask past 16 bits", Refusal::BadHeader, same, bitFields16({0x1F800, 0x07E0, 0x001F}));
-    add("no colour mask", Refusal::BadHeader, same, bitFields16({0, 0, 0}));
+    }
+    add("masks overlap", BadHeader, bitFields16({0xF800, 0x0FE0, 0x001F}));
+    add("mask with a gap", BadHeader, bitFields16({0xF000, 0x07E0, 0x081F}));
+    add("mask past 16 bits", BadHeader, bitFields16({0x1F800, 0x07E0, 0x001F}));
+    add("no colour mask", BadHeader, bitFields16({0, 0, 0}));
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +222,8 @@ TEST(BmpHeader, PicturesPastTheMemoryLimitFailBeforeAnyAllocation)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(outcomeOf(c.file.bytes()), msg::bitmapTooLarge(c.width, c.height));
     }
-    EXPECT_EQ(outcomeOf(bomb.bytes()), QStringLiteral("Bitmap of 30000 × 30000 pixels is too large"));
+    EXPECT_EQ(outcomeOf(bomb.bytes()),
+              QStringLiteral("Bitmap of 30000 × 30000 pixels is too large"));
 }
 
 TEST(BmpHeader, ZeroWidthOrHeightIsAnEmptyPicture)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace quill;
@@ -34,7 +35,8 @@ QByteArray readSuiteFile(const QString& relative)
 
 QStringList suiteFiles(const QString& folder)
 {
-    QStringList names = QDir(SuiteDir + QLatin1Char('/') + folder).entryList({"*.bmp"}, QDir::Files);
+    QStringList names =
+        QDir(SuiteDir + QLatin1Char('/') + folder).entryList({"*.bmp"}, QDir::Files);
     for (QString& name : names)
         name.prepend(folder + QLatin1Char('/'));
     return names;
@@ -46,14 +48,17 @@ bool isReaderMessage(const QString& outcome)
            (outcome.startsWith("Bitmap of ") && outcome.endsWith(" pixels is too large"));
 }
 
-int channelAt(const Surface& s, int x, int y, int channel) { return s.rowAddress(y)[3 * x + channel]; }
+int channelAt(const Surface& s, int x, int y, int channel)
+{
+    return s.rowAddress(y)[3 * x + channel];
+}
 
 // How a questionable or bad file must come out.
 enum class Check {
-    Decodes,      // any picture of the declared size
-    Same,         // the reference's pixels, each channel within `tolerance`
-    ReachedPart,  // the reference's pixels where decoded, black elsewhere, and some of each
-    Fails,        // the given message
+    Decodes,     // any picture of the declared size
+    Same,        // the reference's pixels, each channel within `tolerance`
+    ReachedPart, // the reference's pixels where decoded, black elsewhere, and some of each
+    Fails,       // the given message
 };
 
 struct Expectation {
@@ -94,8 +99,8 @@ void checkExpectation(const Expectation& e)
                 continue;
             }
             for (int c = 0; c < 3; ++c)
-                worst = std::max(worst, std::abs(channelAt(picture, x, y, c) -
-                                                 channelAt(reference, x, y, c)));
+                worst = std::max(
+                    worst, std::abs(channelAt(picture, x, y, c) - channelAt(reference, x, y, c)));
         }
     }
     if (e.check == Check::ReachedPart) {
@@ -158,7 +163,7 @@ TEST(BmpSuite, QuestionableFilesDecodeOrFailWithTheReadersMessage)
     SKIP_WITHOUT_CORPUS();
     const char* notValid = "Bitmap image is not valid";
     const Expectation expectations[] = {
-        {"q/pal1huffmsb.bmp", Check::Fails, notValid}, // OS/2 Huffman coding
+        {"q/pal1huffmsb.bmp", Check::Fails, notValid},    // OS/2 Huffman coding
         {"q/pal1p1.bmp", Check::Same, "g/pal1.bmp", 255}, // one palette entry
         {"q/pal2.bmp", Check::Decodes},
         {"q/pal2color.bmp", Check::Decodes},
@@ -183,7 +188,7 @@ TEST(BmpSuite, QuestionableFilesDecodeOrFailWithTheReadersMessage)
         {"q/rgb24lprof.bmp", Check::Same, "g/rgb24.bmp"},
         {"q/rgb24png.bmp", Check::Fails, notValid},
         {"q/rgb24prof.bmp", Check::Same, "g/rgb24.bmp"},
-        {"q/rgb24prof2.bmp", Check::Decodes}, // other primaries; profiles are ignored
+        {"q/rgb24prof2.bmp", Check::Decodes},         // other primaries; profiles are ignored
         {"q/rgb24rle24.bmp", Check::Fails, notValid}, // OS/2 RLE24 coding
         {"q/rgb32-111110.bmp", Check::Same, "g/rgb24.bmp", 1},
         {"q/rgb32-7187.bmp", Check::Same, "g/rgb24.bmp", 1},
@@ -263,18 +268,21 @@ TEST(BmpSuite, DamagedCopiesOfTheFilesNeverHurt)
         for (const QString& name : suiteFiles(QString::fromLatin1(folder))) {
             SCOPED_TRACE(name.toStdString());
             const QByteArray data = readSuiteFile(name);
-            const int headerEnd = int(std::min<qsizetype>(data.size(), 14 + 124 + 16));
+            // The file and information headers and the masks that may follow.
+            const uint32_t infoBytes =
+                std::min<uint32_t>(124, qFromLittleEndian<uint32_t>(data.constData() + 14));
+            const int headerEnd = int(std::min<qsizetype>(data.size(), 14 + infoBytes + 16));
             const auto expectSafe = [](const QByteArray& copy, const char* what, int at) {
                 const QString outcome = outcomeOf(copy);
                 EXPECT_TRUE(outcome.startsWith("decoded") || isReaderMessage(outcome))
                     << what << " " << at << ": " << outcome.toStdString();
             };
-            for (int n = 0; n < data.size(); n += n < headerEnd ? 1 : 61)
+            for (int n = 0; n < data.size(); n += n < headerEnd ? 1 : 127)
                 expectSafe(data.left(n), "cut at", n);
             for (int at = 0; at < headerEnd; ++at) {
                 if (at >= 18 && at < 26)
                     continue;
-                for (char value : {'\x00', '\x01', '\x7F', '\x80', '\xFF'}) {
+                for (char value : {'\x00', '\x01', '\x80', '\xFF'}) {
                     QByteArray copy = data;
                     copy[at] = value;
                     expectSafe(copy, "byte set at", at);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-
 namespace quill::bmptest {
 namespace {
 
@@ -155,7 +154,9 @@ std::vector<std::string> pictureText(const Surface& surface)
         for (int32_t x = 0; x < surface.width(); ++x) {
             const uint32_t c = rgbAt(surface, x, y);
             const auto it = std::find(colours.begin(), colours.end(), c);
-            row += c == 0 ? '.' : it == colours.end() ? '?' : "0123456789abcdef"[it - colours.begin()];
+            row += c == 0                ? '.'
+                   : it == colours.end() ? '?'
+                                         : "0123456789abcdef"[it - colours.begin()];
         }
         rows.push_back(row);
     }
