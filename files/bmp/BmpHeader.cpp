@@ -11,7 +11,6 @@ namespace quill::bmp {
 namespace {
 
 constexpr uint32_t FileHeaderBytes = 14;
-constexpr uint32_t MaxInfoHeaderBytes = 124;
 
 // Compression codes of the information header.
 enum : uint32_t {
@@ -149,10 +148,9 @@ BmpHeader parseBmpHeader(const uint8_t* data, size_t size)
     const uint32_t headerBytes = readU32(data + FileHeaderBytes);
     BmpHeader header;
     header.family = familyOf(headerBytes);
-    // headerBytes <= 124 here, so the sum cannot overflow.
+    // Remaining bytes are compared, never end offsets summed: size >= 18 here.
     if (size - FileHeaderBytes < headerBytes)
         refuse(Refusal::Truncated, "information header cut short");
-    static_assert(FileHeaderBytes + MaxInfoHeaderBytes < std::numeric_limits<uint32_t>::max());
 
     const RawInfo raw = readInfo(data + FileHeaderBytes, headerBytes, header.family);
     if (raw.planes != 1)
