@@ -25,16 +25,14 @@ bool writeAll(QIODevice& device, const uint8_t* bytes, size_t count)
     return device.write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
 }
 
-// Blanks, line breaks and dots at the end of the system's reason go: the
-// error display adds its own closing dot.
-QString trimmedReason(QString reason)
+} // namespace
+
+QString trimmedSystemReason(QString reason)
 {
     while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
         reason.chop(1);
     return reason;
 }
-
-} // namespace
 
 bool writeCoverBmp(QIODevice& device, const Surface& cover)
 {
@@ -84,7 +82,7 @@ void writeCoverFile(const QString& path, const Surface& cover)
     if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
         const QString reason =
             path.isEmpty() ? QStringLiteral("No file name specified") : file.errorString();
-        throw Failure(msg::cannotCreateFile(path, trimmedReason(reason)));
+        throw Failure(msg::cannotCreateFile(path, trimmedSystemReason(reason)));
     }
     if (!writeCoverBmp(file, cover)) {
         file.cancelWriting();

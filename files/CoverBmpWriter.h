@@ -26,4 +26,9 @@ QByteArray encodeCoverBmp(const Surface& cover);
 // line breaks and dots trimmed from its end) or "Stream write error".
 void writeCoverFile(const QString& path, const Surface& cover);
 
+// The system's reason for a failure as it goes into a message: blanks, line
+// breaks and dots at its end removed, since the error display adds its own
+// closing dot.
+QString trimmedSystemReason(QString reason);
+
 } // namespace quill

@@ -86,6 +86,11 @@ QString PicturePreviewPane::imageText() const
     return image_->text();
 }
 
+QSize PicturePreviewPane::shownSize() const
+{
+    return image_->pixmap().size();
+}
+
 void PicturePreviewPane::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

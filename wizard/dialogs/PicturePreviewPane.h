@@ -29,6 +29,8 @@ public:
     // "(None)" when no picture is shown, else empty.
     QString imageText() const;
     bool hasPicture() const { return picture_.has_value(); }
+    // The size the picture is drawn at in the pane; empty when none is.
+    QSize shownSize() const;
     QToolButton* previewButton() const { return previewButton_; }
 
 protected:

@@ -24,6 +24,14 @@ QtDialogs::~QtDialogs()
     delete save_.data();
 }
 
+void QtDialogs::setParentWindow(QWidget* window)
+{
+    parent_ = window;
+    for (QFileDialog* dialog : {static_cast<QFileDialog*>(open_), static_cast<QFileDialog*>(save_)})
+        if (dialog != nullptr)
+            dialog->setParent(window, dialog->windowFlags());
+}
+
 std::optional<QString> QtDialogs::openPicture()
 {
     if (!open_)

@@ -17,8 +17,12 @@ class PictureFileDialog;
 // the path it returned last again.
 class QtDialogs : public UserDialogs {
 public:
-    explicit QtDialogs(QWidget* parent);
+    explicit QtDialogs(QWidget* parent = nullptr);
     ~QtDialogs() override;
+
+    // The window the dialogs are modal to, for when the dialogs are made
+    // before the window.
+    void setParentWindow(QWidget* window);
 
     std::optional<QString> openPicture() override;
     std::optional<QString> savePicture(const QString& proposedName) override;
