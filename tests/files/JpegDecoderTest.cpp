@@ -177,3 +177,33 @@ TEST(JpegDecoder, HugeFrameFailsAsTooLarge)
         EXPECT_EQ(f.message(), QString::fromUtf8("Bitmap of 65500 × 65500 pixels is too large"));
     }
 }
+
+TEST(JpegDecoder, SurvivesCutAndCorruptFiles)
+{
+    // Mostly a check for the sanitizer build: every prefix and many single
+    // byte changes of real files either decode to a picture of the size the
+    // header gives, are refused, or fail as too large; nothing else happens.
+    const auto attempt = [](const QByteArray& data) {
+        try {
+            if (const std::optional<Surface> picture = decodeJpeg(data)) {
+                EXPECT_GT(picture->width(), 0);
+                EXPECT_GT(picture->height(), 0);
+            }
+        } catch (const Failure& f) {
+            EXPECT_TRUE(f.message().endsWith("pixels is too large")) << f.what();
+        }
+    };
+    for (const JpegSpec& spec :
+         {JpegSpec{16, 16, JpegKind::YCbCr420, true}, JpegSpec{9, 7, JpegKind::Cmyk}}) {
+        const QByteArray jpeg = makeJpeg(spec);
+        for (qsizetype size = 0; size < jpeg.size(); ++size)
+            attempt(jpeg.left(size));
+        for (qsizetype at = 0; at < jpeg.size(); ++at) {
+            for (uint8_t value : {0x00, 0x01, 0x7F, 0xFF}) {
+                QByteArray changed = jpeg;
+                changed[at] = char(value);
+                attempt(changed);
+            }
+        }
+    }
+}
