@@ -7,7 +7,7 @@
 
 namespace quill {
 
-// A progressive file with more scans than this is refused: real files have
+// A file with more scans than this is refused: real progressive files have
 // about ten, and every extra scan makes the decoder go over the whole image.
 inline constexpr int MaxJpegScans = 100;
 

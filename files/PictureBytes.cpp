@@ -4,7 +4,7 @@
 #include "Messages.h"
 
 #include <QFile>
-#include <algorithm>
+#include <vector>
 
 namespace quill {
 
@@ -17,23 +17,21 @@ QByteArray readPictureBytes(const QString& path)
         throw Failure(msg::bitmapNotValid());
 
     // Read in chunks up to the limit rather than trusting the reported size:
-    // special files report 0 and some never end.
+    // special files report 0 and some never end. A regular file fills the
+    // reserved storage exactly.
     constexpr qint64 Chunk = qint64(1) << 20;
+    std::vector<char> chunk(static_cast<size_t>(Chunk));
     QByteArray data;
     data.reserve(file.size());
     for (;;) {
-        const qint64 before = data.size();
-        const qint64 want = std::min(Chunk, MaxPictureFileBytes + 1 - before);
-        data.resize(before + want);
-        const qint64 got = file.read(data.data() + before, want);
-        if (got < 0) {
+        const qint64 got = file.read(chunk.data(), Chunk);
+        if (got < 0)
             throw Failure(msg::streamReadError());
-        }
-        data.resize(before + got);
         if (got == 0)
             break;
-        if (data.size() > MaxPictureFileBytes)
+        if (data.size() + got > MaxPictureFileBytes)
             throw Failure(msg::bitmapNotValid());
+        data.append(chunk.data(), got);
     }
     if (file.error() != QFileDevice::NoError)
         throw Failure(msg::streamReadError());
