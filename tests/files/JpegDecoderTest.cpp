@@ -120,19 +120,25 @@ TEST(JpegDecoder, KeepsTheSourceColours)
 
 TEST(JpegDecoder, CmykIsReadAsInvertedInk)
 {
-    // Files with four components store ink inverted: 255 is no ink. A cyan
-    // value of 255 with K 255 is full red; K 0 is black whatever the rest.
-    JpegSpec spec{8, 8, JpegKind::Cmyk};
+    // Four-component files store ink inverted (255 is no ink), so red is the
+    // stored C scaled by the stored K, and so on. Checked against the values
+    // that were compressed, within the loss of a top-quality file.
+    JpegSpec spec{16, 16, JpegKind::Cmyk};
     spec.quality = 100;
     const std::optional<Surface> decoded = decodeJpeg(makeJpeg(spec));
     ASSERT_TRUE(decoded.has_value());
-    // The source sample at (0, 0): channels 0, 60, 120, 180 before texture.
-    const uint8_t c = sourceSample(0, 0, 0), m = sourceSample(0, 0, 1), yy = sourceSample(0, 0, 2),
-                  k = sourceSample(0, 0, 3);
-    const uint8_t* p = decoded->rowAddress(0);
-    EXPECT_NEAR(p[2], c * k / 255, 6);
-    EXPECT_NEAR(p[1], m * k / 255, 6);
-    EXPECT_NEAR(p[0], yy * k / 255, 6);
+    int worst = 0;
+    for (int y = 0; y < spec.height; ++y) {
+        for (int x = 0; x < spec.width; ++x) {
+            const int k = sourceSample(x, y, 3);
+            for (int c = 0; c < 3; ++c) { // C, M, Y give red, green, blue
+                const int want = sourceSample(x, y, c) * k / 255;
+                const int got = decoded->rowAddress(y)[3 * x + 2 - c];
+                worst = std::max(worst, std::abs(got - want));
+            }
+        }
+    }
+    EXPECT_LE(worst, 6);
 }
 
 TEST(JpegDecoder, RefusesWhatIsNotAJpeg)
