@@ -162,8 +162,6 @@ TEST_F(OpenFlow, UndecodableFileLeavesBothImagesNewAndWhite)
 
 TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
 {
-    if (bmpReaderIsPlaceholder())
-        GTEST_SKIP() << "needs the real BMP reader";
     const QString path = dir.filePath("bitmap.jpg");
     writeFile(path, encodeCoverBmp(patternSurface(6, 4)));
     EXPECT_EQ(open(path), OpenOutcome::Opened);

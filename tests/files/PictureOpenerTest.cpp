@@ -100,8 +100,6 @@ TEST(PictureOpener, RefusesAFileLargerThanAnyPictureBeforeReadingIt)
 
 TEST(PictureOpener, ShortNonJpegIsAStreamReadError)
 {
-    if (bmpReaderIsPlaceholder())
-        GTEST_SKIP() << "needs the real BMP reader";
     QTemporaryDir dir;
     for (int size : {1, 2, 13}) {
         SCOPED_TRACE(size);
@@ -113,8 +111,6 @@ TEST(PictureOpener, ShortNonJpegIsAStreamReadError)
 
 TEST(PictureOpener, BitmapIsReadAfterTheJpegAttemptFails)
 {
-    if (bmpReaderIsPlaceholder())
-        GTEST_SKIP() << "needs the real BMP reader";
     QTemporaryDir dir;
     const Surface original = patternSurface(5, 3);
     writeFile(dir.filePath("bitmap.jpg"), encodeCoverBmp(original));

@@ -57,10 +57,4 @@ QByteArray pngBytes()
     return bytes;
 }
 
-bool bmpReaderIsPlaceholder()
-{
-    const std::optional<QString> message = failureOf([] { decodeBmp(QByteArray("BM", 2)); });
-    return message == msg::bitmapNotValid();
-}
-
 } // namespace quill::test

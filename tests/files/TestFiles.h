@@ -42,10 +42,4 @@ template <typename F> std::optional<QString> failureOf(F&& f)
     return std::nullopt;
 }
 
-// The BMP reader is written on a branch of its own; until it lands, the
-// placeholder in its place refuses every file that is not empty with "Bitmap
-// image is not valid" (the real reader calls a 2-byte file a "Stream read
-// error"). Cases that need real bitmap decoding skip while that is so.
-bool bmpReaderIsPlaceholder();
-
 } // namespace quill::test
