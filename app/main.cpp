@@ -1,5 +1,5 @@
 #include "EmbeddedFonts.h"
-#include "FallbackDialogs.h"
+#include "QtDialogs.h"
 #include "Gradient.h"
 #include "MainForm.h"
 
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     }
 
     quill::Gradient gradient;
-    quill::FallbackDialogs dialogs;
+    quill::QtDialogs dialogs;
     quill::TMainForm window(dialogs, gradient);
     dialogs.setParentWindow(&window);
     window.showCentred();

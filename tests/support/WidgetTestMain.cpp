@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillbox"));
     if (!quill::registerEmbeddedFonts())
         return 2;
     ::testing::InitGoogleTest(&argc, argv);

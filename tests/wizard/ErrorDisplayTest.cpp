@@ -45,25 +45,25 @@ TEST(ErrorDisplay, ShowsEachKindOfFailureWithTheClosingDotRule)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedDialogs dialogs;
+        quill::test::ScriptedDialogs dialogs;
         EXPECT_NO_THROW(runHandler(dialogs, c.handler));
-        ASSERT_EQ(dialogs.errors.size(), 1);
-        EXPECT_EQ(dialogs.errors[0], c.shown);
+        ASSERT_EQ(dialogs.errors().size(), 1);
+        EXPECT_EQ(dialogs.errors()[0], c.shown);
     }
 }
 
 TEST(ErrorDisplay, HandlerThatSucceedsShowsNothing)
 {
-    ScriptedDialogs dialogs;
+    quill::test::ScriptedDialogs dialogs;
     bool ran = false;
     runHandler(dialogs, [&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(dialogs.errors.isEmpty());
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 TEST(ErrorDisplay, HandlerStopsAtTheFailureAndKeepsWhatItChanged)
 {
-    ScriptedDialogs dialogs;
+    quill::test::ScriptedDialogs dialogs;
     int before = 0, after = 0;
     runHandler(dialogs, [&] {
         before = 1;
@@ -72,12 +72,12 @@ TEST(ErrorDisplay, HandlerStopsAtTheFailureAndKeepsWhatItChanged)
     });
     EXPECT_EQ(before, 1);
     EXPECT_EQ(after, 0);
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Range check error.")});
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Range check error.")});
 }
 
 TEST(ErrorDisplay, ConnectedHandlerCatchesAndGetsSignalArgumentsWhenItTakesThem)
 {
-    ScriptedDialogs dialogs;
+    quill::test::ScriptedDialogs dialogs;
     QPushButton button;
     button.setCheckable(true);
     bool withArgument = false;
@@ -91,7 +91,7 @@ TEST(ErrorDisplay, ConnectedHandlerCatchesAndGetsSignalArgumentsWhenItTakesThem)
     EXPECT_NO_THROW(button.toggle());
     EXPECT_TRUE(withArgument);
     EXPECT_EQ(withoutArgument, 1);
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Division by zero.")});
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Division by zero.")});
 }
 
 } // namespace

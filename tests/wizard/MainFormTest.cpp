@@ -18,7 +18,7 @@ namespace {
 
 class MainFormTest : public ::testing::Test {
 protected:
-    ScriptedDialogs dialogs;
+    quill::test::ScriptedDialogs dialogs;
     Gradient gradient;
     TMainForm form{dialogs, gradient};
 };
@@ -403,7 +403,7 @@ TEST_F(MainFormTest, BoundHandlersShowFailuresAndGetThePreviewPosition)
     QTest::mousePress(form.Preview, Qt::LeftButton, {}, QPoint(140, 105));
     QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, QPoint(140, 105));
     EXPECT_EQ(got, QPoint(140, 105));
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("'abc' is not a valid integer value.")});
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'abc' is not a valid integer value.")});
 }
 
 // Runs the event loop with `script` queued; returns the loop's exit code, or
@@ -430,14 +430,14 @@ TEST_F(MainFormTest, ExitAndTheCloseBoxEndTheEventLoopWithCodeZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedDialogs localDialogs;
+        quill::test::ScriptedDialogs localDialogs;
         Gradient localGradient;
         TMainForm window(localDialogs, localGradient);
         window.showCentred();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_EQ(runEventLoop([&] { c.close(window); }), 0);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_TRUE(localDialogs.errors.isEmpty());
+        EXPECT_TRUE(localDialogs.errors().isEmpty());
     }
 }
 
@@ -452,7 +452,7 @@ TEST_F(MainFormTest, EventLoopGoesOnAfterAFailure)
         form.btnExit->click();
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(dialogs.errors, QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
     EXPECT_FALSE(form.isVisible());
 }
 
