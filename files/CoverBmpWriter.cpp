@@ -1,0 +1,95 @@
+#include "CoverBmpWriter.h"
+
+#include "Failure.h"
+#include "Messages.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace quill {
+namespace {
+
+constexpr uint32_t HeadersBytes = 14 + 40;
+
+template <size_t N> void putLE(std::array<uint8_t, HeadersBytes>& out, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < N; ++i)
+        out[at + i] = uint8_t(value >> (8 * i));
+}
+
+bool writeAll(QIODevice& device, const uint8_t* bytes, size_t count)
+{
+    return device.write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
+}
+
+} // namespace
+
+QString trimmedSystemReason(QString reason)
+{
+    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
+        reason.chop(1);
+    return reason;
+}
+
+bool writeCoverBmp(QIODevice& device, const Surface& cover)
+{
+    const int32_t width = cover.width(), height = cover.height();
+    if (width <= 0 || height <= 0)
+        return true;
+    // The surface keeps its storage under 1 GiB, so every size fits 32 bits.
+    const uint32_t rowBytes = (uint32_t(width) * 3 + 3) / 4 * 4;
+    const uint32_t imageBytes = rowBytes * uint32_t(height);
+
+    std::array<uint8_t, HeadersBytes> header{};
+    header[0] = 'B';
+    header[1] = 'M';
+    putLE<4>(header, 2, HeadersBytes + imageBytes);
+    putLE<4>(header, 10, HeadersBytes);
+    putLE<4>(header, 14, 40);
+    putLE<4>(header, 18, uint32_t(width));
+    putLE<4>(header, 22, uint32_t(height));
+    putLE<2>(header, 26, 1);
+    putLE<2>(header, 28, 24);
+    putLE<4>(header, 34, imageBytes);
+    if (!writeAll(device, header.data(), header.size()))
+        return false;
+
+    std::vector<uint8_t> row(rowBytes, 0);
+    for (int32_t y = height - 1; y >= 0; --y) {
+        std::memcpy(row.data(), cover.rowAddress(y), size_t(width) * 3);
+        if (!writeAll(device, row.data(), row.size()))
+            return false;
+    }
+    return true;
+}
+
+QByteArray encodeCoverBmp(const Surface& cover)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeCoverBmp(buffer, cover);
+    return bytes;
+}
+
+void writeCoverFile(const QString& path, const Surface& cover)
+{
+    QSaveFile file(path);
+    // QSaveFile would accept an empty name and only fail at commit.
+    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
+        const QString reason =
+            path.isEmpty() ? QStringLiteral("No file name specified") : file.errorString();
+        throw Failure(msg::cannotCreateFile(path, trimmedSystemReason(reason)));
+    }
+    if (!writeCoverBmp(file, cover)) {
+        file.cancelWriting();
+        throw Failure(msg::streamWriteError());
+    }
+    if (!file.commit())
+        throw Failure(msg::streamWriteError());
+}
+
+} // namespace quill

@@ -1,0 +1,233 @@
+#include "JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <vector>
+
+namespace quill {
+namespace {
+
+// ---- libjpeg glue -------------------------------------------------------
+// libjpeg reports fatal errors by calling error_exit, which must not return.
+// Ours jumps back into one of the small guard functions below. Those
+// functions hold nothing with a destructor, and the jump never leaves them,
+// so no C++ object is ever skipped by it.
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf escape;
+};
+
+void onFatalError(j_common_ptr cinfo)
+{
+    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(errors->escape, 1);
+}
+
+// Warnings (corrupt data, premature end) are ignored: decoding goes on.
+void onMessage(j_common_ptr, int) {}
+void onOutput(j_common_ptr) {}
+
+// Hands libjpeg the whole file at once; whenever it asks for more, the data
+// has run out and it gets an end-of-image marker, as often as it asks.
+struct MemorySource {
+    jpeg_source_mgr pub;
+};
+
+const JOCTET FakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void sourceInit(j_decompress_ptr) {}
+
+boolean sourceFill(j_decompress_ptr cinfo)
+{
+    cinfo->src->next_input_byte = FakeEndOfImage;
+    cinfo->src->bytes_in_buffer = sizeof FakeEndOfImage;
+    return TRUE;
+}
+
+void sourceSkip(j_decompress_ptr cinfo, long count)
+{
+    if (count <= 0)
+        return;
+    jpeg_source_mgr* src = cinfo->src;
+    while (static_cast<unsigned long>(count) > src->bytes_in_buffer) {
+        count -= static_cast<long>(src->bytes_in_buffer);
+        sourceFill(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void sourceTerm(j_decompress_ptr) {}
+
+// Ends a file that keeps adding scans: called by libjpeg while it reads input.
+void watchScans(j_common_ptr cinfo)
+{
+    auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (dinfo->input_scan_number > MaxJpegScans)
+        cinfo->err->error_exit(cinfo);
+}
+
+// Each guard runs one libjpeg call and reports false when it failed.
+bool guardedCreate(j_decompress_ptr cinfo, ErrorManager* errors)
+{
+    if (setjmp(errors->escape))
+        return false;
+    jpeg_create_decompress(cinfo);
+    return true;
+}
+
+bool guardedReadHeader(j_decompress_ptr cinfo, ErrorManager* errors)
+{
+    if (setjmp(errors->escape))
+        return false;
+    return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
+bool guardedStart(j_decompress_ptr cinfo, ErrorManager* errors)
+{
+    if (setjmp(errors->escape))
+        return false;
+    return jpeg_start_decompress(cinfo) == TRUE;
+}
+
+bool guardedReadRow(j_decompress_ptr cinfo, ErrorManager* errors, JSAMPLE* row)
+{
+    if (setjmp(errors->escape))
+        return false;
+    JSAMPROW rows[1] = {row};
+    return jpeg_read_scanlines(cinfo, rows, 1) == 1;
+}
+
+bool guardedFinish(j_decompress_ptr cinfo, ErrorManager* errors)
+{
+    if (setjmp(errors->escape))
+        return false;
+    return jpeg_finish_decompress(cinfo) == TRUE;
+}
+
+// Owns one decompressor for the length of an attempt.
+class Decompressor {
+public:
+    explicit Decompressor(const QByteArray& data)
+    {
+        std::memset(&cinfo_, 0, sizeof cinfo_);
+        std::memset(&errors_, 0, sizeof errors_);
+        std::memset(&source_, 0, sizeof source_);
+        std::memset(&progress_, 0, sizeof progress_);
+        cinfo_.err = jpeg_std_error(&errors_.pub);
+        errors_.pub.error_exit = onFatalError;
+        errors_.pub.emit_message = onMessage;
+        errors_.pub.output_message = onOutput;
+        source_.pub.init_source = sourceInit;
+        source_.pub.fill_input_buffer = sourceFill;
+        source_.pub.skip_input_data = sourceSkip;
+        source_.pub.resync_to_restart = jpeg_resync_to_restart;
+        source_.pub.term_source = sourceTerm;
+        source_.pub.next_input_byte = reinterpret_cast<const JOCTET*>(data.constData());
+        source_.pub.bytes_in_buffer = static_cast<size_t>(data.size());
+        progress_.progress_monitor = watchScans;
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&cinfo_); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    bool create()
+    {
+        if (!guardedCreate(&cinfo_, &errors_))
+            return false;
+        cinfo_.src = &source_.pub;
+        cinfo_.progress = &progress_;
+        return true;
+    }
+    bool readHeader() { return guardedReadHeader(&cinfo_, &errors_); }
+    bool start() { return guardedStart(&cinfo_, &errors_); }
+    bool readRow(JSAMPLE* row) { return guardedReadRow(&cinfo_, &errors_, row); }
+    bool finish() { return guardedFinish(&cinfo_, &errors_); }
+
+    const jpeg_decompress_struct& info() const { return cinfo_; }
+
+private:
+    jpeg_decompress_struct cinfo_;
+    ErrorManager errors_;
+    MemorySource source_;
+    jpeg_progress_mgr progress_;
+};
+
+// ---- pixel conversion into rows of blue, green, red -----------------------
+
+void storeRgb(const JSAMPLE* in, uint8_t* out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, in += 3, out += 3) {
+        out[0] = in[2];
+        out[1] = in[1];
+        out[2] = in[0];
+    }
+}
+
+void storeGray(const JSAMPLE* in, uint8_t* out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, ++in, out += 3)
+        out[0] = out[1] = out[2] = in[0];
+}
+
+// libjpeg hands CMYK over as stored; files with four components store it
+// inverted (0 = full ink), so each channel is its value scaled by K.
+void storeInvertedCmyk(const JSAMPLE* in, uint8_t* out, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, in += 4, out += 3) {
+        const unsigned k = in[3];
+        out[0] = uint8_t(in[2] * k / 255);
+        out[1] = uint8_t(in[1] * k / 255);
+        out[2] = uint8_t(in[0] * k / 255);
+    }
+}
+
+using RowStore = void (*)(const JSAMPLE*, uint8_t*, int32_t);
+
+RowStore storeFor(const jpeg_decompress_struct& info)
+{
+    if (info.out_color_space == JCS_RGB && info.output_components == 3)
+        return storeRgb;
+    if (info.out_color_space == JCS_GRAYSCALE && info.output_components == 1)
+        return storeGray;
+    if (info.out_color_space == JCS_CMYK && info.output_components == 4)
+        return storeInvertedCmyk;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<Surface> decodeJpeg(const QByteArray& data)
+{
+    Decompressor jpeg(data);
+    if (!jpeg.create() || !jpeg.readHeader())
+        return std::nullopt;
+
+    // Full size: the output has the frame's dimensions. Guarded before
+    // libjpeg allocates anything for the whole image.
+    checkBitmapSize(jpeg.info().image_width, jpeg.info().image_height);
+
+    if (!jpeg.start())
+        return std::nullopt;
+    const RowStore store = storeFor(jpeg.info());
+    if (store == nullptr)
+        return std::nullopt;
+
+    const auto width = static_cast<int32_t>(jpeg.info().output_width);
+    const auto height = static_cast<int32_t>(jpeg.info().output_height);
+    Surface picture(width, height);
+    std::vector<JSAMPLE> row(size_t(width) * size_t(jpeg.info().output_components));
+    for (int32_t y = 0; y < height; ++y) {
+        if (!jpeg.readRow(row.data()))
+            return std::nullopt;
+        store(row.data(), picture.rowAddress(y), width);
+    }
+    if (!jpeg.finish())
+        return std::nullopt;
+    return picture;
+}
+
+} // namespace quill

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "Surface.h"
+
+#include <QString>
+#include <functional>
+
+namespace quill {
+
+// "Cover " followed by the file name of `path`: everything after its last
+// '/' or '\' (the whole path when it has neither). The extension stays.
+QString DefaultSaveName(const QString& path);
+
+// Saving the finished cover, in this order: draw the credit line
+// (`drawCredit`); propose DefaultSaveName(openedPath) in the save dialog;
+// on cancel stop (the credit stays on the cover); otherwise write the cover
+// as a 24-bit BMP to the chosen path, whatever its extension. Write failures
+// throw (see writeCoverFile).
+void SaveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
+               const std::function<void()>& drawCredit);
+
+} // namespace quill

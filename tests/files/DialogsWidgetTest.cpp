@@ -1,0 +1,193 @@
+#include "ColorPicker.h"
+#include "ErrorBox.h"
+#include "JpegFixtures.h"
+#include "PictureFileDialog.h"
+#include "PicturePreviewPane.h"
+#include "TestFiles.h"
+
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+const QStringList FileTypes = {
+    "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)",
+    "JPEG Image File (*.jpg)",
+    "JPEG Image File (*.jpeg)",
+    "Bitmaps (*.bmp)",
+    "Icons (*.ico)",
+    "Enhanced Metafiles (*.emf)",
+    "Metafiles (*.wmf)",
+};
+
+QStringList listedPatterns(const QFileDialog& dialog)
+{
+    const auto* model = dialog.findChild<QFileSystemModel*>();
+    return model != nullptr ? model->nameFilters() : QStringList{"no file system model"};
+}
+
+// Picks a file type the way a user does, with the keyboard on the type box.
+void chooseTypeDown(QFileDialog& dialog, int steps)
+{
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    for (int i = 0; i < steps; ++i)
+        QTest::keyClick(types, Qt::Key_Down);
+}
+
+} // namespace
+
+TEST(PictureDialogs, OfferTheSevenFileTypesFirstSelected)
+{
+    for (auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        SCOPED_TRACE(mode == QFileDialog::AcceptOpen ? "open" : "save");
+        PictureFileDialog dialog(nullptr, mode);
+        EXPECT_EQ(dialog.nameFilters(), FileTypes);
+        EXPECT_EQ(dialog.selectedNameFilter(), FileTypes[0]);
+        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_EQ(dialog.acceptMode(), mode);
+        // Any typed name is returned; the caller checks that it exists.
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+        // "All" lists every pattern, not one pattern holding the ';'.
+        EXPECT_EQ(listedPatterns(dialog),
+                  QStringList({"*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"}));
+    }
+}
+
+TEST(PictureDialogs, ChosenTypeListsItsPatternAndKeepsTheTypedName)
+{
+    PictureFileDialog open(nullptr, QFileDialog::AcceptOpen);
+    chooseTypeDown(open, 3);
+    EXPECT_EQ(open.selectedNameFilter(), "Bitmaps (*.bmp)");
+    EXPECT_EQ(listedPatterns(open), QStringList{"*.bmp"});
+
+    PictureFileDialog save(nullptr, QFileDialog::AcceptSave);
+    auto* name = save.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    save.selectFile("Cover cat.jpg");
+    ASSERT_EQ(name->text(), "Cover cat.jpg");
+    chooseTypeDown(save, 3);
+    EXPECT_EQ(save.selectedNameFilter(), "Bitmaps (*.bmp)");
+    EXPECT_EQ(name->text(), "Cover cat.jpg");
+    chooseTypeDown(save, 1);
+    EXPECT_EQ(listedPatterns(save), QStringList{"*.ico"});
+    EXPECT_EQ(name->text(), "Cover cat.jpg");
+}
+
+TEST(PictureDialogs, SaveReplacesWithoutAsking)
+{
+    EXPECT_TRUE(PictureFileDialog(nullptr, QFileDialog::AcceptSave)
+                    .testOption(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST(PreviewPane, ShowsSizeOrNone)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("photo.bmp"), makeJpeg({37, 29, JpegKind::YCbCr420}));
+    writeFile(dir.filePath("wide.jpg"), makeJpeg({400, 100, JpegKind::Gray}));
+    writeFile(dir.filePath("empty.jpg"), QByteArray());
+    writeFile(dir.filePath("picture.png"), pngBytes());
+
+    PicturePreviewPane pane;
+    EXPECT_EQ(pane.previewButton()->toolTip(), "Preview");
+
+    const struct {
+        QString file;
+        QString caption;
+        QString text;
+        bool previewable;
+    } cases[] = {
+        {"photo.bmp", " (37x29)", "", true},
+        {"wide.jpg", " (400x100)", "", true},
+        {"empty.jpg", " (0x0)", "", false},
+        {"picture.png", "Picture:", "(None)", false},
+        {"missing.jpg", "Picture:", "(None)", false},
+        {"", "Picture:", "(None)", false}, // the folder itself
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        pane.showFile(dir.filePath(c.file));
+        EXPECT_EQ(pane.captionText(), c.caption);
+        EXPECT_EQ(pane.imageText(), c.text);
+        EXPECT_EQ(pane.previewButton()->isEnabled(), c.previewable);
+    }
+}
+
+TEST(PreviewPane, FitsThePictureKeepingItsProportions)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("wide.jpg"), makeJpeg({400, 100, JpegKind::Gray}));
+    writeFile(dir.filePath("small.jpg"), makeJpeg({20, 10, JpegKind::Gray}));
+    PicturePreviewPane pane;
+    pane.resize(200, 200);
+
+    pane.showFile(dir.filePath("wide.jpg"));
+    const QSize wide = pane.shownSize();
+    EXPECT_LT(wide.width(), 400);
+    EXPECT_LE(wide.width(), pane.width());
+    EXPECT_NEAR(double(wide.width()) / wide.height(), 4.0, 0.1);
+
+    pane.showFile(dir.filePath("small.jpg")); // small pictures are not blown up
+    EXPECT_EQ(pane.shownSize(), QSize(20, 10));
+
+    pane.showFile(dir.filePath("missing.jpg"));
+    EXPECT_TRUE(pane.shownSize().isEmpty());
+}
+
+TEST(PreviewPane, FollowsTheDialogsCurrentFile)
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("photo.jpg"), makeJpeg({37, 29, JpegKind::YCbCr444}));
+    PictureFileDialog dialog(nullptr, QFileDialog::AcceptOpen);
+    ASSERT_NE(dialog.previewPane(), nullptr);
+    EXPECT_EQ(dialog.previewPane()->captionText(), "Picture:");
+    emit dialog.currentChanged(dir.filePath("photo.jpg"));
+    EXPECT_EQ(dialog.previewPane()->captionText(), " (37x29)");
+}
+
+TEST(ColorDialog, SolidColoursWithTheSixteenCustomColoursKeptForTheRun)
+{
+    const QColor start[16] = {{150, 220, 255}, {220, 255, 150}, {150, 255, 220}, {255, 150, 220},
+                              {255, 220, 150}, {220, 150, 255}, {255, 150, 150}, {150, 255, 150},
+                              {75, 110, 128},  {110, 128, 75},  {75, 128, 110},  {128, 75, 110},
+                              {128, 110, 75},  {110, 75, 128},  {150, 150, 255}, {255, 255, 150}};
+    {
+        const auto dialog = makeColorDialog(nullptr);
+        EXPECT_TRUE(dialog->testOption(QColorDialog::DontUseNativeDialog));
+        EXPECT_FALSE(dialog->testOption(QColorDialog::ShowAlphaChannel));
+        ASSERT_EQ(QColorDialog::customCount(), 16);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(QColorDialog::customColor(i), start[i]) << "custom colour " << i;
+    }
+    // A colour the user defines stays for the next opening.
+    QColorDialog::setCustomColor(3, QColor(1, 2, 3));
+    const auto again = makeColorDialog(nullptr);
+    EXPECT_EQ(QColorDialog::customColor(3), QColor(1, 2, 3));
+    EXPECT_EQ(QColorDialog::customColor(4), start[4]);
+}
+
+TEST(ColorDialog, ColourReferencesMapToColoursAndBack)
+{
+    const ColorRef c = makeColorRef(10, 200, 30);
+    EXPECT_EQ(toQColor(c), QColor(10, 200, 30));
+    EXPECT_EQ(toColorRef(QColor(10, 200, 30)), c);
+    // Byte 3 of a reference is not part of the colour.
+    EXPECT_EQ(toQColor(c | 0xFF000000u), QColor(10, 200, 30));
+}
+
+TEST(ErrorBox, TitledQuillboxWithTheErrorIconAndOneOkButton)
+{
+    const auto box = makeErrorBox(nullptr, "Bitmap image is not valid.");
+    EXPECT_EQ(box->windowTitle(), "Quillbox");
+    EXPECT_EQ(box->icon(), QMessageBox::Critical);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box->text(), "Bitmap image is not valid.");
+}

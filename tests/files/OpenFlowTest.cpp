@@ -1,0 +1,200 @@
+#include "CoverBmpWriter.h"
+#include "JpegDecoder.h"
+#include "JpegFixtures.h"
+#include "Messages.h"
+#include "OpenPicture.h"
+#include "SaveCover.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+// What the window's event loop does with a failure leaving a handler.
+template <typename F> void asHandler(ScriptedDialogs& dialogs, F&& handler)
+{
+    try {
+        handler();
+    } catch (const Failure& failure) {
+        dialogs.showError(msg::withClosingDot(failure.message()));
+    }
+}
+
+bool isWhite(const Surface& s)
+{
+    for (int32_t y = 0; y < s.height(); ++y)
+        for (int32_t x = 0; x < s.width() * 3; ++x)
+            if (s.rowAddress(y)[x] != 255)
+                return false;
+    return true;
+}
+
+// Records with bitmaps and every other field set, as after a session of work.
+struct Records {
+    tImg picture;
+    tImg cover;
+    Surface* pictureBitmap;
+    Surface* coverBitmap;
+
+    Records()
+    {
+        for (tImg* img : {&picture, &cover}) {
+            CreateImg(img->Bitmap, 30, 20);
+            BindRows(img->Rows, *img->Bitmap);
+            img->Left = 7;
+            img->Top = 8;
+            img->Width = 30;
+            img->Height = 20;
+            img->Right = 37;
+            img->Bottom = 28;
+        }
+        picture.Text = "caption";
+        pictureBitmap = picture.Bitmap.get();
+        coverBitmap = cover.Bitmap.get();
+    }
+
+    // Everything but the bitmaps is as it was set up.
+    void expectOtherFieldsKept() const
+    {
+        for (const tImg* img : {&picture, &cover}) {
+            EXPECT_EQ(img->Rows.size(), 20u);
+            EXPECT_EQ(img->Left, 7);
+            EXPECT_EQ(img->Top, 8);
+            EXPECT_EQ(img->Width, 30);
+            EXPECT_EQ(img->Height, 20);
+            EXPECT_EQ(img->Right, 37);
+            EXPECT_EQ(img->Bottom, 28);
+        }
+        EXPECT_EQ(picture.Text, "caption");
+        EXPECT_TRUE(cover.Text.isEmpty());
+    }
+};
+
+class OpenFlow : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Records records;
+    QString kept = "C:\\earlier\\pic.jpg";
+
+    OpenOutcome open(const QString& path)
+    {
+        dialogs.answerOpen(path);
+        return openPictureInto(dialogs, kept, records.picture, records.cover);
+    }
+};
+
+} // namespace
+
+TEST_F(OpenFlow, CancelChangesNothing)
+{
+    dialogs.cancelOpen();
+    EXPECT_EQ(openPictureInto(dialogs, kept, records.picture, records.cover),
+              OpenOutcome::Cancelled);
+    EXPECT_EQ(kept, "C:\\earlier\\pic.jpg");
+    EXPECT_EQ(records.picture.Bitmap.get(), records.pictureBitmap);
+    EXPECT_EQ(records.cover.Bitmap.get(), records.coverBitmap);
+    records.expectOtherFieldsKept();
+    EXPECT_EQ(dialogs.openCalls(), 1);
+}
+
+TEST_F(OpenFlow, MissingFileOrFolderChangesOnlyTheKeptName)
+{
+    for (const QString& path : {dir.filePath("missing.jpg"), dir.path(), QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(open(path), OpenOutcome::Missing);
+        EXPECT_EQ(kept, path);
+        EXPECT_EQ(records.picture.Bitmap.get(), records.pictureBitmap);
+        EXPECT_EQ(records.cover.Bitmap.get(), records.coverBitmap);
+        records.expectOtherFieldsKept();
+    }
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(OpenFlow, JpegNamedBmpOpensAsJpeg)
+{
+    const QByteArray jpeg = makeJpeg({37, 29, JpegKind::YCbCr420});
+    const QString path = dir.filePath("photo.bmp");
+    writeFile(path, jpeg);
+    EXPECT_EQ(open(path), OpenOutcome::Opened);
+    EXPECT_EQ(kept, path);
+    ASSERT_NE(records.picture.Bitmap, nullptr);
+    EXPECT_EQ(records.picture.Bitmap->width(), 37);
+    EXPECT_EQ(records.picture.Bitmap->height(), 29);
+    EXPECT_EQ(records.picture.Bitmap->rowAddress(5)[7], decodeJpeg(jpeg)->rowAddress(5)[7]);
+    // The cover is new, white and 800 × 600; the rest waits for the wizard.
+    EXPECT_NE(records.cover.Bitmap.get(), records.coverBitmap);
+    EXPECT_EQ(records.cover.Bitmap->width(), 800);
+    EXPECT_EQ(records.cover.Bitmap->height(), 600);
+    EXPECT_TRUE(isWhite(*records.cover.Bitmap));
+    records.expectOtherFieldsKept();
+}
+
+TEST_F(OpenFlow, EmptyFileOpensAsEmptyPicture)
+{
+    writeFile(dir.filePath("empty.jpg"), QByteArray());
+    EXPECT_EQ(open(dir.filePath("empty.jpg")), OpenOutcome::Opened);
+    EXPECT_EQ(records.picture.Bitmap->width(), 0);
+    EXPECT_EQ(records.picture.Bitmap->height(), 0);
+}
+
+TEST_F(OpenFlow, UndecodableFileLeavesBothImagesNewAndWhite)
+{
+    const QString path = dir.filePath("picture.png");
+    writeFile(path, pngBytes());
+    asHandler(dialogs, [&] { open(path); });
+    EXPECT_EQ(dialogs.errors(), QStringList{"Bitmap image is not valid."});
+    EXPECT_EQ(kept, path);
+    for (const tImg* img : {&records.picture, &records.cover}) {
+        EXPECT_EQ(img->Bitmap->width(), 800);
+        EXPECT_EQ(img->Bitmap->height(), 600);
+        EXPECT_TRUE(isWhite(*img->Bitmap));
+    }
+    EXPECT_NE(records.picture.Bitmap.get(), records.pictureBitmap);
+    EXPECT_NE(records.cover.Bitmap.get(), records.coverBitmap);
+    records.expectOtherFieldsKept();
+}
+
+TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
+{
+    const QString path = dir.filePath("bitmap.jpg");
+    writeFile(path, encodeCoverBmp(patternSurface(6, 4)));
+    EXPECT_EQ(open(path), OpenOutcome::Opened);
+    EXPECT_EQ(records.picture.Bitmap->width(), 6);
+    EXPECT_EQ(records.picture.Bitmap->height(), 4);
+    EXPECT_EQ(records.picture.Bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
+}
+
+TEST(OpenTitle, NamesTheFileAfterTheLastBackslash)
+{
+    const QString prefix = QString::fromUtf8("Мастер создания обложек: ");
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"C:\\Фото\\cat.jpg", "cat.jpg"},
+        {"cat.jpg", "cat.jpg"},
+        {"/home/user/cat.jpg", "/home/user/cat.jpg"}, // '/' does not separate
+        {"C:\\dir/sub\\x.bmp", "x.bmp"},
+        {"C:\\folder\\", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titleForPath(QString::fromUtf8(c.path)), prefix + QString::fromUtf8(c.shown))
+            << c.path;
+}
+
+TEST_F(OpenFlow, MissingFileStillNamesTheNextCover)
+{
+    // The open dialog's last answer names the save, even when it was missing.
+    const QString missing = dir.filePath("gone.jpeg");
+    EXPECT_EQ(open(missing), OpenOutcome::Missing);
+    Surface cover(4, 4);
+    dialogs.cancelSave();
+    SaveCover(dialogs, kept, cover, [] {});
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover gone.jpeg"});
+}

@@ -1,0 +1,103 @@
+#include "CoverBmpWriter.h"
+#include "Messages.h"
+#include "SaveCover.h"
+#include "ScriptedDialogs.h"
+#include "TestFiles.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+TEST(SaveName, IsCoverAndTheFileNameWithItsExtension)
+{
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\Фото\\cat.jpg", "Cover cat.jpg"},
+        {"/home/user/cat.jpg", "Cover cat.jpg"},
+        {"C:\\dir/sub\\x.bmp", "Cover x.bmp"},
+        {"C:\\dir\\sub/x.bmp", "Cover x.bmp"},
+        {"cat", "Cover cat"},
+        {"folder/", "Cover "},
+        {"", "Cover "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DefaultSaveName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+}
+
+namespace {
+
+class SaveFlow : public testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    Surface cover = patternSurface(11, 6);
+    int credits = 0;
+    // Stands in for the credit line: marks the top-left pixel.
+    std::function<void()> drawCredit = [this] {
+        ++credits;
+        cover.rowAddress(0)[0] = 0;
+    };
+
+    void save() { SaveCover(dialogs, "C:\\Фото\\cat.jpg", cover, drawCredit); }
+};
+
+} // namespace
+
+TEST_F(SaveFlow, CreditFirstThenTheDialogWithTheDefaultName)
+{
+    int creditsWhileAsked = -1;
+    dialogs.whileSaveShown = [&] { creditsWhileAsked = credits; };
+    const QString path = dir.filePath("Cover cat.jpg");
+    dialogs.answerSave(path);
+    save();
+    EXPECT_EQ(creditsWhileAsked, 1);
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QString::fromUtf8("Cover cat.jpg")});
+    // A BMP whatever the name says, with the credit in it.
+    EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
+    EXPECT_EQ(cover.rowAddress(0)[0], 0);
+}
+
+TEST_F(SaveFlow, CancelWritesNothingAndKeepsTheCredit)
+{
+    dialogs.cancelSave();
+    save();
+    EXPECT_EQ(credits, 1);
+    EXPECT_EQ(cover.rowAddress(0)[0], 0);
+    EXPECT_TRUE(entriesOf(dir.path()).isEmpty());
+}
+
+TEST_F(SaveFlow, ReplacesWithoutAskingAndKeepsANameWithoutExtension)
+{
+    const QString path = dir.filePath("cover");
+    writeFile(path, "earlier");
+    dialogs.answerSave(path);
+    save();
+    EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"cover"});
+}
+
+TEST_F(SaveFlow, FailureIsShownAndTheCreditDrawnAgainOnTheNextTry)
+{
+    writeFile(dir.filePath("plain"), "a regular file");
+    const QString bad = dir.filePath("plain/cover.bmp");
+    dialogs.answerSave(bad);
+    try {
+        save();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        dialogs.showError(msg::withClosingDot(failure.message()));
+    }
+    EXPECT_EQ(dialogs.errors(),
+              QStringList{QStringLiteral("Cannot create file \"%1\". Not a directory.").arg(bad)});
+
+    const QString good = dir.filePath("cover.bmp");
+    dialogs.answerSave(good);
+    save();
+    EXPECT_EQ(credits, 2);
+    EXPECT_EQ(readFile(good), encodeCoverBmp(cover));
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}

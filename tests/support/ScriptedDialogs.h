@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quill::test {
+
+// UserDialogs for headless tests: every dialog answers from a queue the test
+// fills beforehand, and every call is recorded. A dialog called with an
+// empty queue is a test failure and answers as if cancelled.
+class ScriptedDialogs : public UserDialogs {
+public:
+    // Answers, taken in order; std::nullopt stands for Cancel.
+    void answerOpen(std::optional<QString> path) { openAnswers_.push_back(std::move(path)); }
+    void answerSave(std::optional<QString> path) { saveAnswers_.push_back(std::move(path)); }
+    void answerColor(std::optional<ColorRef> color) { colorAnswers_.push_back(color); }
+    void cancelOpen() { answerOpen(std::nullopt); }
+    void cancelSave() { answerSave(std::nullopt); }
+    void cancelColor() { answerColor(std::nullopt); }
+
+    // Run while the dialog is "shown", before it answers: lets a test look at
+    // the state the program is in at that moment.
+    std::function<void()> whileOpenShown;
+    std::function<void()> whileSaveShown;
+    std::function<void()> whileColorShown;
+
+    // What was asked, in call order.
+    int openCalls() const { return openCalls_; }
+    const QStringList& proposedSaveNames() const { return proposedSaveNames_; }
+    const std::vector<ColorRef>& initialColors() const { return initialColors_; }
+    const QStringList& errors() const { return errors_; }
+    // Every call as one line: "open", "save: <name>", "color: #rrggbb",
+    // "error: <text>".
+    const QStringList& log() const { return log_; }
+
+    // True when every queued answer has been used.
+    bool allAnswersUsed() const
+    {
+        return openAnswers_.empty() && saveAnswers_.empty() && colorAnswers_.empty();
+    }
+
+    std::optional<QString> openPicture() override;
+    std::optional<QString> savePicture(const QString& proposedName) override;
+    std::optional<ColorRef> pickColor(ColorRef initial) override;
+    void showError(const QString& text) override;
+
+private:
+    std::deque<std::optional<QString>> openAnswers_;
+    std::deque<std::optional<QString>> saveAnswers_;
+    std::deque<std::optional<ColorRef>> colorAnswers_;
+    int openCalls_ = 0;
+    QStringList proposedSaveNames_;
+    std::vector<ColorRef> initialColors_;
+    QStringList errors_;
+    QStringList log_;
+};
+
+} // namespace quill::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QLabel>
+
+namespace quill {
+
+// A label that sizes itself to its text, with a transparent background, like
+// the window's captions and the panels' labels. Text is shown as plain text,
+// so a file name in a caption is never taken for markup.
+class AutoSizeLabel : public QLabel {
+    Q_OBJECT
+public:
+    AutoSizeLabel(const QString& text, QWidget* parent);
+
+    // Replaces the text and resizes the label to it; the top-left corner stays.
+    void setText(const QString& text);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// A label that reports a click: a left-button press and release on the label.
+class ClickableLabel : public AutoSizeLabel {
+    Q_OBJECT
+public:
+    using AutoSizeLabel::AutoSizeLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};
+
+} // namespace quill

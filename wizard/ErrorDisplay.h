@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QObject>
+#include <functional>
+#include <type_traits>
+
+namespace quill {
+
+// The message shown when memory runs out inside a handler.
+QString outOfMemoryMessage();
+// The message shown for an exception that is not a std::exception.
+QString unknownFailureMessage();
+
+// Runs one event handler. A failure that leaves it ends it where it was
+// (whatever it changed before stays changed) and is shown through
+// `dialogs.showError` with the closing "." rule applied; then control returns
+// to the caller, the event loop, which goes on. A quill::Failure shows its
+// message, std::bad_alloc outOfMemoryMessage(), any other std::exception its
+// what(), anything else unknownFailureMessage().
+// No exception leaves this function except one thrown by showError itself.
+void runHandler(UserDialogs& dialogs, const std::function<void()>& handler);
+
+// Connects `signal` of `sender` to `handler` run through runHandler, so that no
+// exception crosses Qt's event loop. The handler receives the signal's
+// arguments when it accepts them, and nothing otherwise.
+template <typename Sender, typename Signal, typename Handler>
+QMetaObject::Connection connectHandler(const Sender* sender, Signal signal, const QObject* context,
+                                       UserDialogs& dialogs, Handler handler)
+{
+    return QObject::connect(sender, signal, context, [&dialogs, handler](auto... args) {
+        runHandler(dialogs, [&] {
+            if constexpr (std::is_invocable_v<const Handler&, decltype(args)...>)
+                handler(args...);
+            else
+                handler();
+        });
+    });
+}
+
+} // namespace quill

@@ -1,0 +1,67 @@
+#include "PreviewView.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace quill {
+
+PreviewView::PreviewView(QWidget* parent) : QWidget(parent)
+{
+    // Moves arrive also without a pressed button, as over any picture view;
+    // the drag logic ignores them when no drag is under way.
+    setMouseTracking(true);
+}
+
+QImage& PreviewView::image()
+{
+    // Resize events of hidden widgets are held back until they are shown, so
+    // the image follows the geometry here rather than in resizeEvent.
+    const QSize wanted = size();
+    if (image_.size() == wanted)
+        return image_;
+    if (wanted.isEmpty()) {
+        image_ = QImage();
+        return image_;
+    }
+    QImage next(wanted, QImage::Format_BGR888);
+    next.fill(Qt::black);
+    if (!image_.isNull()) {
+        const int commonW = std::min(image_.width(), next.width());
+        const int commonH = std::min(image_.height(), next.height());
+        for (int y = 0; y < commonH; ++y)
+            std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(commonW) * 3);
+    }
+    image_ = std::move(next);
+    return image_;
+}
+
+void PreviewView::paintEvent(QPaintEvent*)
+{
+    const QImage& shown = image();
+    if (shown.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawImage(0, 0, shown);
+}
+
+void PreviewView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mousePressed(p.x(), p.y());
+}
+
+void PreviewView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x(), p.y());
+}
+
+void PreviewView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseReleased(p.x(), p.y());
+}
+
+} // namespace quill

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace quill {
+
+// The preview: a picture view holding an image that always has the view's
+// current size, shown unscaled. It reports mouse presses, moves and releases
+// with the position relative to its top-left corner. After a press it keeps
+// receiving moves and the release even outside itself, so positions can be
+// negative or beyond its size.
+class PreviewView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PreviewView(QWidget* parent);
+
+    // The image to draw into. It follows the view's size, also while the view
+    // is hidden; after a resize it keeps the pixels of the area common to both
+    // sizes and the rest is black until the next drawing.
+    QImage& image();
+
+signals:
+    void mousePressed(int x, int y);
+    void mouseMoved(int x, int y);
+    void mouseReleased(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+};
+
+} // namespace quill

@@ -1,0 +1,69 @@
+#include "QtDialogs.h"
+
+#include "ColorPicker.h"
+#include "ErrorBox.h"
+#include "PictureFileDialog.h"
+
+namespace quill {
+namespace {
+
+std::optional<QString> chosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+} // namespace
+
+QtDialogs::QtDialogs(QWidget* parent) : parent_(parent) {}
+
+QtDialogs::~QtDialogs()
+{
+    delete open_.data();
+    delete save_.data();
+}
+
+void QtDialogs::setParentWindow(QWidget* window)
+{
+    parent_ = window;
+    for (QFileDialog* dialog : {static_cast<QFileDialog*>(open_), static_cast<QFileDialog*>(save_)})
+        if (dialog != nullptr)
+            dialog->setParent(window, dialog->windowFlags());
+}
+
+std::optional<QString> QtDialogs::openPicture()
+{
+    if (!open_)
+        open_ = new PictureFileDialog(parent_, QFileDialog::AcceptOpen);
+    if (!lastOpened_.isEmpty())
+        open_->selectFile(lastOpened_);
+    std::optional<QString> chosen = chosenFile(*open_);
+    if (chosen)
+        lastOpened_ = *chosen;
+    return chosen;
+}
+
+std::optional<QString> QtDialogs::savePicture(const QString& proposedName)
+{
+    if (!save_)
+        save_ = new PictureFileDialog(parent_, QFileDialog::AcceptSave);
+    save_->selectFile(proposedName);
+    return chosenFile(*save_);
+}
+
+std::optional<ColorRef> QtDialogs::pickColor(ColorRef initial)
+{
+    const std::unique_ptr<QColorDialog> dialog = makeColorDialog(parent_);
+    dialog->setCurrentColor(toQColor(initial));
+    if (dialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return toColorRef(dialog->selectedColor());
+}
+
+void QtDialogs::showError(const QString& text)
+{
+    makeErrorBox(parent_, text)->exec();
+}
+
+} // namespace quill

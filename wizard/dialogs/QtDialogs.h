@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Dialogs.h"
+
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace quill {
+
+class PictureFileDialog;
+
+// The program's dialogs on Qt's own (non-native) widgets, modal over
+// `parent`. The open and save dialogs live as long as this object, so each
+// keeps its folder and the file type chosen last; the open dialog offers
+// the path it returned last again.
+class QtDialogs : public UserDialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr);
+    ~QtDialogs() override;
+
+    // The window the dialogs are modal to, for when the dialogs are made
+    // before the window.
+    void setParentWindow(QWidget* window);
+
+    std::optional<QString> openPicture() override;
+    std::optional<QString> savePicture(const QString& proposedName) override;
+    std::optional<ColorRef> pickColor(ColorRef initial) override;
+    void showError(const QString& text) override;
+
+private:
+    QWidget* parent_;
+    // Children of `parent`: whichever goes first, the other does not delete
+    // them twice.
+    QPointer<PictureFileDialog> open_;
+    QPointer<PictureFileDialog> save_;
+    QString lastOpened_;
+};
+
+} // namespace quill
