@@ -2,7 +2,7 @@
 // welcome picture from it with the composer, so both come from our own code.
 // Usage: quillbox-make-assets OUTPUT_DIR
 
-#include "CoverFile.h"
+#include "CoverBmpWriter.h"
 #include "EmbeddedFonts.h"
 #include "Failure.h"
 #include "JpegEncoder.h"

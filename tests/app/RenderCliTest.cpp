@@ -1,4 +1,4 @@
-#include "CoverFile.h"
+#include "CoverBmpWriter.h"
 #include "RenderJob.h"
 
 #include <QDir>
