@@ -2,6 +2,7 @@
 #include "Composer.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "ReflectionBlend.h"
 
 #include <algorithm>
 
@@ -11,16 +12,6 @@ namespace {
 bool isKey(const uint8_t* pixel, const ColorValue& key)
 {
     return pixel[0] == key.blue() && pixel[1] == key.green() && pixel[2] == key.red();
-}
-
-// The blend of one channel for every source byte s of one reflection step:
-// (s * weight + background) div length in wrapping 32-bit arithmetic, low 8
-// bits kept. ASSUMPTION: length != 0.
-void buildBlend(uint8_t table[256], int32_t weight, int32_t background, int32_t length)
-{
-    uint32_t n = uint32_t(background);
-    for (int s = 0; s < 256; ++s, n += uint32_t(weight))
-        table[s] = uint8_t(uint32_t(truncDiv(int32_t(n), length)));
 }
 
 } // namespace
@@ -61,11 +52,10 @@ void Composer::DrawMirror(const tImg& img)
             continue;
 
         const tRGB g = gradient_.GradientColor(yd);
-        const int32_t sourceWeight = wrapSub(length, i);
         uint8_t blendB[256], blendG[256], blendR[256];
-        buildBlend(blendB, sourceWeight, wrapMul(g.B, i), length);
-        buildBlend(blendG, sourceWeight, wrapMul(g.G, i), length);
-        buildBlend(blendR, sourceWeight, wrapMul(g.R, i), length);
+        buildReflectionBlend(blendB, g.B, i, length);
+        buildReflectionBlend(blendG, g.G, i, length);
+        buildReflectionBlend(blendR, g.R, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
         const uint8_t* coverSource = Cover.Rows[size_t(ys)];
