@@ -23,7 +23,7 @@ void Composer::BackgroundPass()
     if (Cover.Width <= 0)
         return;
     for (int32_t row = 0; row < Cover.Height; ++row)
-        fillPixels(Cover.Rows[size_t(row)], 0, Cover.Width, packRGB(gradient_.GradientColor(row)));
+        fillPixels(Cover.Rows[size_t(row)], 0, Cover.Width, packRGB(rowColors_.color(row)));
 }
 
 } // namespace quill

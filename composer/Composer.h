@@ -2,6 +2,7 @@
 
 #include "Fields.h"
 #include "Gradient.h"
+#include "GradientRows.h"
 #include "ImageRecord.h"
 #include "Settings.h"
 
@@ -101,6 +102,7 @@ private:
 
     const FieldSource& fields_;
     Gradient gradient_;
+    GradientRows rowColors_{gradient_};
     tImg working_;
     const tImg* captioned_ = &Picture;
 };

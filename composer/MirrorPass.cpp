@@ -46,7 +46,7 @@ tImg& Composer::freshCaptionCanvas()
 void Composer::DrawCaption(const QString& text, tImg& img)
 {
     // The opposite of the background at the cover's middle row.
-    const ColorRef color = captionColor(gradient_.GradientColor(truncDiv(Cover.Height, 2)));
+    const ColorRef color = captionColor(rowColors_.color(truncDiv(Cover.Height, 2)));
 
     // The text cell ends on the image's last row and is centred on its width.
     Surface& own = *img.Bitmap;

@@ -1,4 +1,5 @@
 #include "Composer.h"
+#include "KeyScan.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,22 +7,31 @@
 namespace quill {
 namespace {
 
-// Copies `count` pixels, skipping those equal to the key, as runs of
-// non-key pixels so that a row without key pixels is one memcpy.
-void copyRowKeyed(const uint8_t* src, uint8_t* dst, int64_t count, const ColorValue& key)
+void copyPixel(const uint8_t* s, uint8_t* d)
 {
-    const uint8_t kb = key.blue(), kg = key.green(), kr = key.red();
-    int64_t runStart = 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const uint8_t* p = src + 3 * i;
-        if (p[0] != kb || p[1] != kg || p[2] != kr)
-            continue;
-        if (i > runStart)
-            std::memcpy(dst + 3 * runStart, src + 3 * runStart, size_t(i - runStart) * 3);
-        runStart = i + 1;
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+// Copies `count` pixels, skipping those equal to the key. Blocks without a
+// key pixel, the usual case, are copied whole.
+void copyRowKeyed(const uint8_t* src, uint8_t* dst, int64_t count, const KeyScan& scan)
+{
+    int64_t i = 0;
+    for (; i + KeyScan::Block <= count; i += KeyScan::Block) {
+        const uint8_t* s = src + 3 * i;
+        uint8_t* d = dst + 3 * i;
+        const uint64_t keys = scan.copyBlockUnlessKeyed(s, d);
+        if (keys != 0 && keys != KeyScan::AllPixels) {
+            for (int p = 0; p < KeyScan::Block; ++p)
+                if (!(keys >> (3 * p) & 1))
+                    copyPixel(s + 3 * p, d + 3 * p);
+        }
     }
-    if (count > runStart)
-        std::memcpy(dst + 3 * runStart, src + 3 * runStart, size_t(count - runStart) * 3);
+    for (; i < count; ++i)
+        if (!scan.isKey(src + 3 * i))
+            copyPixel(src + 3 * i, dst + 3 * i);
 }
 
 } // namespace
@@ -36,10 +46,10 @@ void Composer::DrawPicture(const tImg& source, int32_t x, int32_t y)
     const int64_t endY = std::min<int64_t>(source.Height, int64_t(Cover.Height) - y);
     if (firstX >= endX)
         return;
-    const ColorValue key = Settings.TransparentColor;
+    const KeyScan scan(Settings.TransparentColor);
     for (int64_t sy = firstY; sy < endY; ++sy)
         copyRowKeyed(source.Rows[size_t(sy)] + 3 * firstX,
-                     Cover.Rows[size_t(sy + y)] + 3 * (firstX + x), endX - firstX, key);
+                     Cover.Rows[size_t(sy + y)] + 3 * (firstX + x), endX - firstX, scan);
 }
 
 } // namespace quill

@@ -1,6 +1,7 @@
 #include "Arith.h"
 #include "Composer.h"
 #include "Failure.h"
+#include "KeyScan.h"
 #include "Messages.h"
 #include "ReflectionBlend.h"
 
@@ -9,9 +10,15 @@
 namespace quill {
 namespace {
 
-bool isKey(const uint8_t* pixel, const ColorValue& key)
+struct BlendTables {
+    uint8_t b[256], g[256], r[256];
+};
+
+void blendPixel(const BlendTables& t, const uint8_t* s, uint8_t* d)
 {
-    return pixel[0] == key.blue() && pixel[1] == key.green() && pixel[2] == key.red();
+    d[0] = t.b[s[0]];
+    d[1] = t.g[s[1]];
+    d[2] = t.r[s[2]];
 }
 
 } // namespace
@@ -31,7 +38,7 @@ void Composer::DrawMirror(const tImg& img)
     // Step k = i - S reads image row Height - 1 - k; from k = Height on there is
     // no such row, no pixel passes and nothing can happen, so the steps end there.
     const int32_t lastStep = int32_t(std::min<int64_t>(int64_t(length) - start, img.Height - 1));
-    const ColorValue key = Settings.TransparentColor;
+    const KeyScan scan(Settings.TransparentColor);
     const int32_t axis = wrapSub(img.Bottom, 1);
 
     for (int32_t k = 0; k <= lastStep; ++k) {
@@ -44,32 +51,41 @@ void Composer::DrawMirror(const tImg& img)
         if (length == 0) {
             // The first pixel that reaches the blend divides by zero.
             for (int64_t j = firstJ; j < endJ; ++j)
-                if (!isKey(source + 3 * j, key))
+                if (!scan.isKey(source + 3 * j))
                     throw Failure(msg::divisionByZero());
             continue;
         }
         if (yd < 0 || yd >= Cover.Height)
             continue;
 
-        const tRGB g = gradient_.GradientColor(yd);
-        uint8_t blendB[256], blendG[256], blendR[256];
-        buildReflectionBlend(blendB, g.B, i, length);
-        buildReflectionBlend(blendG, g.G, i, length);
-        buildReflectionBlend(blendR, g.R, i, length);
+        const tRGB g = rowColors_.color(yd);
+        BlendTables blend;
+        buildReflectionBlend(blend.b, g.B, i, length);
+        buildReflectionBlend(blend.g, g.G, i, length);
+        buildReflectionBlend(blend.r, g.R, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
         const uint8_t* coverSource = Cover.Rows[size_t(ys)];
         uint8_t* destination = Cover.Rows[size_t(yd)];
-        for (int64_t j = firstJ; j < endJ; ++j) {
-            if (isKey(source + 3 * j, key))
+        const int64_t left = img.Left;
+        int64_t j = firstJ;
+        for (; j + KeyScan::Block <= endJ; j += KeyScan::Block) {
+            const uint64_t keys = scan.keyBits(source + 3 * j);
+            if (keys == 0) {
+                const uint8_t* s = coverSource + 3 * (left + j);
+                uint8_t* d = destination + 3 * (left + j);
+                for (int p = 0; p < 3 * KeyScan::Block; p += 3)
+                    blendPixel(blend, s + p, d + p);
                 continue;
-            const int64_t offset = 3 * (img.Left + j);
-            const uint8_t* s = coverSource + offset;
-            uint8_t* d = destination + offset;
-            d[0] = blendB[s[0]];
-            d[1] = blendG[s[1]];
-            d[2] = blendR[s[2]];
+            }
+            for (int p = 0; p < KeyScan::Block; ++p)
+                if (!(keys >> (3 * p) & 1))
+                    blendPixel(blend, coverSource + 3 * (left + j + p),
+                               destination + 3 * (left + j + p));
         }
+        for (; j < endJ; ++j)
+            if (!scan.isKey(source + 3 * j))
+                blendPixel(blend, coverSource + 3 * (left + j), destination + 3 * (left + j));
     }
 }
 

@@ -37,6 +37,11 @@ int32_t shadowReach(double tangent, int32_t line, int32_t coverWidth)
         if (reach < -limit)
             return -int32_t(limit);
     }
+    // llrintl rounds to nearest with ties to even, as roundToInt32 does, and
+    // is much the faster where the value fits 64 bits.
+    constexpr long double fast = 4611686018427387904.0L; // 2^62
+    if (reach > -fast && reach < fast)
+        return int32_t(uint32_t(uint64_t(std::llrint(reach))));
     return roundToInt32(reach);
 }
 

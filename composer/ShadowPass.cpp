@@ -32,7 +32,7 @@ void Composer::DrawShadow(const tImg& img)
             const int32_t c = int32_t(c64);
             const int32_t y = wrapSub(lineZeroRow, c);
             const ColorRef color =
-                shadowLineColor(Settings.ShadowColor, gradient_.GradientColor(y), c, length);
+                shadowLineColor(Settings.ShadowColor, rowColors_.color(y), c, length);
             const int32_t u = shadowReach(tangent, c, Cover.Width);
             drawRowLine(Cover, wrapSub(wrapSub(img.Left, u), 1), y, wrapAdd(img.Right, u), color);
         }

@@ -1,3 +1,4 @@
+#include "Arith.h"
 #include "ComposerTestSupport.h"
 #include "CoverModel.h"
 #include "Failure.h"
@@ -159,5 +160,47 @@ TEST(DrawMirror, MirrorLengthZeroFailsAtTheFirstPixelThatWouldBlend)
             modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.Left, pic.Top);
         EXPECT_EQ(model.divisionByZero, c.fails);
         EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), model.cover), QString());
+    }
+}
+
+// The tables divide without dividing; they must agree with the plain 32-bit
+// truncating division for every kind of step, length and background.
+TEST(ReflectionBlend, TablesAgreeWithTheDivisionOverManySettings)
+{
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    // Lengths near the powers of two and small ones, where exact quotients are
+    // dense, and any 32-bit value.
+    auto pick = [&](int kind) -> int32_t {
+        switch (kind % 4) {
+        case 0:
+            return int32_t(next() % 600) - 300;
+        case 1:
+            return int32_t(int32_t(1) << (next() % 31)) + int32_t(next() % 5) - 2;
+        case 2:
+            return -int32_t(int32_t(1) << (next() % 31)) + int32_t(next() % 5) - 2;
+        default:
+            return int32_t(uint32_t(next()));
+        }
+    };
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int32_t length = pick(int(next()));
+        if (length == 0)
+            continue;
+        const int32_t background = trial % 3 == 0 ? pick(int(next())) : int32_t(next() % 300) - 20;
+        const int32_t step = trial % 2 == 0 ? pick(int(next())) : int32_t(next() % 400) - 100;
+        uint8_t table[256];
+        buildReflectionBlend(table, background, step, length);
+        for (int s = 0; s < 256; ++s) {
+            const int32_t n = wrapAdd(wrapMul(s, wrapSub(length, step)), wrapMul(background, step));
+            ASSERT_EQ(table[s], uint8_t(uint32_t(truncDiv(n, length))))
+                << "s " << s << " background " << background << " step " << step << " length "
+                << length;
+        }
     }
 }
