@@ -48,20 +48,26 @@ void Composer::DrawCaption(const QString& text, tImg& img)
     // The opposite of the background at the cover's middle row.
     const ColorRef color = captionColor(rowColors_.color(truncDiv(Cover.Height, 2)));
 
-    // The text cell ends on the image's last row and is centred on its width.
+    // Both surfaces take the caption's font, and keep it, even for an empty
+    // caption: the credit line is drawn in the style left on the cover.
     Surface& own = *img.Bitmap;
+    Surface& cover = *Cover.Bitmap;
     setCaptionFont(own, color);
+    setCaptionFont(cover, color);
+    if (text.isEmpty())
+        return; // nothing to draw, nothing to measure
+
+    // The text cell ends on the image's last row and is centred on its width.
+    // Both surfaces measure against one device in the same font, so th and tw
+    // hold for the cover too.
     const int32_t th = own.textHeight(text);
     const int32_t tw = own.textWidth(text);
     const int32_t x = truncDiv(wrapSub(img.Width, tw), 2);
     own.textOut(x, wrapSub(img.Height, th), text);
 
     // The cover gets the same text at the same place relative to the image.
-    // Both surfaces measure against one device in the same font, so th and tw
-    // hold for the cover too. Inside the image's rectangle the keyed copy
-    // covers this copy with the image's own; it shows only beyond the image.
-    Surface& cover = *Cover.Bitmap;
-    setCaptionFont(cover, color);
+    // Inside the image's rectangle the keyed copy covers it with the image's
+    // own copy; it shows only where the text reaches beyond the image.
     cover.textOut(wrapAdd(x, img.Left), wrapSub(wrapAdd(img.Top, img.Height), th), text);
 }
 
