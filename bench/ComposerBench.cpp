@@ -1,0 +1,159 @@
+// A full recomposition (background, shadow, caption, picture, reflection) as
+// a drag step runs it, beside the memory floor of the same sizes: filling the
+// cover's bytes once and copying the picture's bytes once.
+
+#include "Composer.h"
+#include "EmbeddedFonts.h"
+#include "Fields.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace quill;
+
+namespace {
+
+// A picture with a smooth pattern and a keyed-out block, like a product shot
+// cut out against the transparent colour.
+std::unique_ptr<Surface> benchPicture(int32_t width, int32_t height)
+{
+    auto s = std::make_unique<Surface>(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* p = s->rowAddress(y);
+        for (int32_t x = 0; x < width; ++x, p += 3) {
+            const bool keyed = x < width / 10 || (y > height / 3 && x > width - width / 8);
+            p[0] = keyed ? 255 : uint8_t(x + y);
+            p[1] = keyed ? 0 : uint8_t(x * 3);
+            p[2] = keyed ? 255 : uint8_t(y * 5);
+        }
+    }
+    return s;
+}
+
+struct Setup {
+    FieldValues fields;
+    Composer composer{fields};
+
+    Setup(int32_t coverWidth, int32_t coverHeight, int32_t pictureWidth, int32_t pictureHeight,
+          bool caption)
+    {
+        fields.set(Field::txtWide, QString::number(coverWidth));
+        fields.set(Field::txtHigh, QString::number(coverHeight));
+        fields.set(Field::txtTopGreen, QStringLiteral("64"));
+        fields.set(Field::txtBottomRed, QStringLiteral("75"));
+        fields.set(Field::txtBottomGreen, QStringLiteral("110"));
+        fields.set(Field::txtBottomBlue, QStringLiteral("128"));
+        if (caption)
+            fields.set(Field::InnerText, QStringLiteral("Quillbox"));
+        CreateImg(composer.Picture.Bitmap, 800, 600);
+        CreateImg(composer.Cover.Bitmap, 800, 600);
+        composer.Picture.Bitmap = benchPicture(pictureWidth, pictureHeight);
+        composer.ReadPicture();
+        composer.ApplySize();
+    }
+};
+
+// Arguments: cover width, cover height, picture width, picture height, caption.
+void BM_Recompose(benchmark::State& state)
+{
+    Setup setup(int32_t(state.range(0)), int32_t(state.range(1)), int32_t(state.range(2)),
+                int32_t(state.range(3)), state.range(4) != 0);
+    for (auto _ : state) {
+        setup.composer.BackgroundPass();
+        setup.composer.ShadowPass();
+        setup.composer.MirrorPass();
+        benchmark::DoNotOptimize(setup.composer.Cover.Rows[0][0]);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The same sizes: every byte of the cover written once, every byte of the
+// picture copied once.
+void BM_MemoryFloor(benchmark::State& state)
+{
+    const size_t coverBytes = size_t(state.range(0)) * size_t(state.range(1)) * 3;
+    const size_t pictureBytes = size_t(state.range(2)) * size_t(state.range(3)) * 3;
+    std::vector<uint8_t> cover(coverBytes, 1), picture(pictureBytes, 2), copy(pictureBytes, 3);
+    uint8_t fill = 0;
+    for (auto _ : state) {
+        std::memset(cover.data(), ++fill, coverBytes);
+        std::memcpy(copy.data(), picture.data(), pictureBytes);
+        benchmark::DoNotOptimize(cover.data());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The passes one by one, to see where a recomposition's time goes.
+void BM_Pass(benchmark::State& state)
+{
+    Setup setup(int32_t(state.range(0)), int32_t(state.range(1)), int32_t(state.range(2)),
+                int32_t(state.range(3)), state.range(4) != 0);
+    setup.composer.BackgroundPass();
+    for (auto _ : state) {
+        switch (state.range(5)) {
+        case 0:
+            setup.composer.BackgroundPass();
+            break;
+        case 1:
+            setup.composer.ShadowPass();
+            break;
+        default:
+            setup.composer.MirrorPass();
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+const std::vector<int64_t> small = {800, 600, 640, 480};
+const std::vector<int64_t> large = {3840, 2160, 1920, 1080};
+
+std::vector<int64_t> args(std::vector<int64_t> base, std::initializer_list<int64_t> more)
+{
+    base.insert(base.end(), more);
+    return base;
+}
+
+} // namespace
+
+BENCHMARK(BM_Recompose)
+    ->ArgNames({"coverW", "coverH", "picW", "picH", "caption"})
+    ->Args(args(small, {0}))
+    ->Args(args(small, {1}))
+    ->Args(args(large, {0}))
+    ->Args(args(large, {1}))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemoryFloor)
+    ->ArgNames({"coverW", "coverH", "picW", "picH"})
+    ->Args(small)
+    ->Args(large)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Pass)
+    ->ArgNames({"coverW", "coverH", "picW", "picH", "caption", "pass"})
+    ->Args(args(small, {0, 0}))
+    ->Args(args(small, {0, 1}))
+    ->Args(args(small, {0, 2}))
+    ->Args(args(small, {1, 2}))
+    ->Args(args(large, {0, 0}))
+    ->Args(args(large, {0, 1}))
+    ->Args(args(large, {0, 2}))
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (!registerEmbeddedFonts())
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

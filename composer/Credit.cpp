@@ -1,0 +1,30 @@
+#include "Arith.h"
+#include "CaptionStyle.h"
+#include "Composer.h"
+#include "CreditLine.h"
+
+namespace quill {
+
+void Composer::DrawCredit()
+{
+    Surface& surface = *Cover.Bitmap;
+    const QString text = creditText();
+    surface.setFontColor(makeColorRef(255, 255, 255));
+    surface.setFontName(captionFontName());
+    const CreditFit fit = fitCreditSize(surface, text, Settings.CoverWidth);
+    const int32_t h = surface.textHeight(text);
+    surface.setBrushClear(true);
+
+    // The black cell ends at the cover's right and bottom edges; the white
+    // copies one pixel off diagonally edge its strokes.
+    const int32_t x = wrapSub(Settings.CoverWidth, fit.width);
+    const int32_t y = wrapSub(Settings.CoverHeight, h);
+    surface.textOut(wrapSub(x, 1), wrapSub(y, 1), text);
+    surface.textOut(wrapAdd(x, 1), wrapSub(y, 1), text);
+    surface.textOut(wrapSub(x, 1), wrapAdd(y, 1), text);
+    surface.textOut(wrapAdd(x, 1), wrapAdd(y, 1), text);
+    surface.setFontColor(makeColorRef(0, 0, 0));
+    surface.textOut(x, y, text);
+}
+
+} // namespace quill

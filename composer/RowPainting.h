@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Color.h"
+#include "ImageRecord.h"
+
+#include <cstdint>
+
+namespace quill {
+
+// Pixel painting straight through an image's row table; the passes never ask
+// the drawing surface for rows while they paint.
+
+// Paints `count` pixels of a 24-bit row in one colour, from pixel `first` on.
+void fillPixels(uint8_t* row, int64_t first, int64_t count, ColorRef color);
+
+// The pixels, first to last inclusive, that a pen line from x0 towards x1
+// paints on a row `width` pixels wide: x1 itself is excluded, the line runs
+// right to left when x1 < x0, and what lies outside 0..width-1 is clipped.
+struct PixelSpan {
+    int64_t first;
+    int64_t last;
+    bool empty() const { return first > last; }
+    int64_t count() const { return empty() ? 0 : last - first + 1; }
+};
+PixelSpan lineSpan(int32_t x0, int32_t x1, int32_t width);
+
+// A one-pixel pen line on row y of the image, with the surface's line
+// semantics; rows and columns outside the record's Width and Height are clipped.
+void drawRowLine(tImg& img, int32_t x0, int32_t y, int32_t x1, ColorRef color);
+
+} // namespace quill

@@ -1,0 +1,98 @@
+#include "ComposerTestSupport.h"
+
+#include <QStringList>
+#include <cstring>
+
+namespace quilltest {
+
+using namespace quill;
+
+Pixels patternedPicture(int32_t width, int32_t height, ColorRef transparent)
+{
+    Pixels p(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            p.set(x, y,
+                  makeColorRef(uint8_t(x * 7 + y * 3), uint8_t(x * y + 11), uint8_t(x + 2 * y)));
+            const bool block =
+                x >= width / 4 && x < width / 2 && y >= height / 2 && y < height / 2 + height / 4;
+            const bool scattered = y % 5 == 0 && x % 7 == 3;
+            if (block || scattered)
+                p.set(x, y, transparent);
+        }
+    }
+    // The bottom row keeps a transparent stretch so the reflection's first
+    // row shows what lies under the picture there.
+    for (int32_t x = 0; x < width / 8; ++x)
+        p.set(x, height - 1, transparent);
+    return p;
+}
+
+Pixels pixelsOf(const tImg& img)
+{
+    Pixels p(img.Width, img.Height);
+    for (int32_t y = 0; y < img.Height; ++y)
+        std::memcpy(p.at(0, y), img.Rows[size_t(y)], size_t(img.Width) * 3);
+    return p;
+}
+
+std::unique_ptr<Surface> surfaceOf(const Pixels& pixels)
+{
+    auto s = std::make_unique<Surface>(pixels.width, pixels.height);
+    for (int32_t y = 0; y < pixels.height; ++y)
+        std::memcpy(s->rowAddress(y), pixels.at(0, y), size_t(pixels.width) * 3);
+    return s;
+}
+
+ColorRef pixelAt(const tImg& img, int32_t x, int32_t y)
+{
+    const uint8_t* p = img.Rows[size_t(y)] + 3 * x;
+    return makeColorRef(p[2], p[1], p[0]);
+}
+
+void Rig::openPicture(const Pixels& picture)
+{
+    CreateImg(composer.Picture.Bitmap, 800, 600);
+    CreateImg(composer.Cover.Bitmap, 800, 600);
+    composer.Picture.Bitmap = surfaceOf(picture);
+}
+
+void Rig::placePicture()
+{
+    composer.ReadPicture();
+    composer.ApplySize();
+}
+
+void Rig::recompose()
+{
+    composer.BackgroundPass();
+    composer.ShadowPass();
+    composer.MirrorPass();
+}
+
+QString firstDifference(const Pixels& actual, const Pixels& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width)
+            .arg(actual.height)
+            .arg(expected.width)
+            .arg(expected.height);
+    int differing = 0;
+    QString first;
+    for (int32_t y = 0; y < actual.height; ++y)
+        for (int32_t x = 0; x < actual.width; ++x)
+            if (actual.color(x, y) != expected.color(x, y)) {
+                if (differing++ == 0)
+                    first = QStringLiteral("(%1, %2): %3, expected %4")
+                                .arg(x)
+                                .arg(y)
+                                .arg(actual.color(x, y), 6, 16, QLatin1Char('0'))
+                                .arg(expected.color(x, y), 6, 16, QLatin1Char('0'));
+            }
+    if (differing == 0)
+        return {};
+    return QStringLiteral("%1 pixels differ, first at %2").arg(differing).arg(first);
+}
+
+} // namespace quilltest

@@ -1,0 +1,66 @@
+#include "Settings.h"
+
+#include "FieldReading.h"
+#include "Fields.h"
+
+#include <gtest/gtest.h>
+
+using namespace quill;
+
+TEST(CoverSettings, DefaultsEqualTheFieldsInitialTexts)
+{
+    const FieldValues fields;
+    const CoverSettings s;
+    EXPECT_EQ(s.CoverWidth, fieldInteger(fields, Field::txtWide));
+    EXPECT_EQ(s.CoverHeight, fieldInteger(fields, Field::txtHigh));
+    EXPECT_EQ(s.MirrorLength, fieldInteger(fields, Field::txtMirrorLen));
+    EXPECT_EQ(s.StartShading, fieldInteger(fields, Field::txtStartShading));
+    EXPECT_EQ(s.ShadowLength, fieldInteger(fields, Field::txtShadowLen));
+    EXPECT_EQ(s.ShadowAngle, fieldInteger(fields, Field::txtAngle));
+    EXPECT_EQ(s.ShadowColor, ColorValue::of(fieldByte(fields, Field::txtShadRed),
+                                            fieldByte(fields, Field::txtShadGreen),
+                                            fieldByte(fields, Field::txtShadBlue)));
+    EXPECT_EQ(s.TransparentColor, ColorValue::of(fieldByte(fields, Field::txtTransRed),
+                                                 fieldByte(fields, Field::txtTransGreen),
+                                                 fieldByte(fields, Field::txtTransBlue)));
+    EXPECT_EQ(s.TopColor, (tRGB{0, 0, 0}));
+    EXPECT_EQ(s.BottomColor, (tRGB{0, 0, 0}));
+
+    CoverSettings window;
+    window.useBackdropColors();
+    EXPECT_EQ(window.TopColor, (tRGB{0, 64, 0}));
+    EXPECT_EQ(window.BottomColor, (tRGB{75, 110, 128}));
+}
+
+TEST(ColorValue, IsAColorRefByteByByte)
+{
+    ColorValue v = ColorValue::of(255, 0, 255);
+    EXPECT_EQ(v.asColorRef(), makeColorRef(255, 0, 255));
+    v.setGreen(44);
+    EXPECT_EQ(v.asColorRef(), 0xFF2CFFu);
+    v.setColorRef(makeColorRef(1, 2, 3));
+    EXPECT_EQ(v.bytes, (std::array<uint8_t, 4>{1, 2, 3, 0}));
+    // The fourth byte is kept whole, and the channel setters leave it.
+    v.setColorRef(0x7F000000u | makeColorRef(9, 8, 7));
+    v.setRed(10);
+    EXPECT_EQ(v.asColorRef(), 0x7F00000Au | (8u << 8) | (7u << 16));
+}
+
+TEST(FieldReading, IntegersWholeAndColourBytesLow8Bits)
+{
+    FieldValues fields;
+    struct Case {
+        const char* text;
+        int32_t whole;
+        uint8_t byte;
+    };
+    const Case cases[] = {{"300", 300, 44},        {"-1", -1, 255},   {"256", 256, 0},
+                          {"511", 511, 255},       {"$FF", 255, 255}, {"-2147483648", INT32_MIN, 0},
+                          {"0xFFFFFFFF", -1, 255}, {"  +7", 7, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fields.set(Field::txtTopRed, QString::fromLatin1(c.text));
+        EXPECT_EQ(fieldInteger(fields, Field::txtTopRed), c.whole);
+        EXPECT_EQ(fieldByte(fields, Field::txtTopRed), c.byte);
+    }
+}

@@ -1,0 +1,145 @@
+#include "ComposerTestSupport.h"
+#include "ShadowGeometry.h"
+
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quilltest;
+
+TEST(ShadowGeometry, TangentIsComputedInExtendedPrecisionAndStoredAsADouble)
+{
+    EXPECT_EQ(shadowTangent(30), 0.5773502691896258);
+    EXPECT_EQ(shadowTangent(-30), -0.5773502691896258);
+    EXPECT_EQ(shadowTangent(0), 0.0);
+    EXPECT_FALSE(tangentOutOfRange(shadowTangent(89)));
+    for (int32_t angle : {90, -90, 270, 450}) {
+        SCOPED_TRACE(angle);
+        EXPECT_TRUE(tangentOutOfRange(shadowTangent(angle)));
+        EXPECT_GT(std::abs(shadowTangent(angle)), 1e15);
+    }
+}
+
+TEST(ShadowGeometry, TheDefaultShadowTable)
+{
+    struct Row {
+        int32_t c, u;
+        uint8_t channel;
+    };
+    const Row rows[] = {{0, 0, 127},  {1, 1, 124},  {2, 1, 121},
+                        {10, 6, 101}, {25, 14, 63}, {49, 28, 2}};
+    const double t = shadowTangent(30);
+    const ColorValue shadow = ColorValue::of(127, 127, 127);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.c);
+        EXPECT_EQ(shadowReach(t, r.c, 800), r.u);
+        EXPECT_EQ(shadowLineColor(shadow, tRGB{0, 0, 0}, r.c, 50),
+                  makeColorRef(r.channel, r.channel, r.channel));
+    }
+}
+
+TEST(ShadowGeometry, AnUnboundedTangentIsClampedToTheCoverWidth)
+{
+    const double up = shadowTangent(90), down = shadowTangent(-90);
+    EXPECT_EQ(shadowReach(up, 0, 800), 0);
+    EXPECT_EQ(shadowReach(up, 1, 800), 799);
+    EXPECT_EQ(shadowReach(up, 2000000000, 800), 799);
+    EXPECT_EQ(shadowReach(down, 1, 800), -799);
+    EXPECT_EQ(shadowReach(up, 1, 0), 0);
+    EXPECT_EQ(shadowReach(up, 1, -5), 0);
+    // A bounded tangent keeps the low 32 bits of a reach past 32 bits.
+    const double t = shadowTangent(60); // 1.732...
+    const int64_t rounded = int64_t(nearbyintl((long double)t * 2000000000));
+    EXPECT_GT(rounded, INT32_MAX);
+    EXPECT_EQ(shadowReach(t, 2000000000, 800), int32_t(uint32_t(uint64_t(rounded))));
+}
+
+TEST(ShadowGeometry, FadeIsWorkedOutIn64Bits)
+{
+    // (L - c) * 255 passes 32 bits here.
+    const int32_t length = 2000000000;
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 1000, length),
+              makeColorRef(254, 254, 254));
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{255, 100, -8}, length - 1, length),
+              makeColorRef(254, 99, uint8_t(-7)));
+}
+
+TEST(ShadowGeometry, OnlyLinesOnTheCoverRowsAreVisited)
+{
+    struct Case {
+        int32_t bottom, length, coverHeight;
+        LineRun first, second;
+    };
+    const int64_t two31 = int64_t(1) << 31;
+    const Case cases[] = {
+        {450, 50, 600, {0, 50}, {0, 0}},
+        {450, 2000000000, 600, {0, 449}, {0, 0}},
+        {700, 50, 600, {0, 0}, {0, 0}},
+        {700, 1000, 600, {99, 699}, {0, 0}},
+        {1, 10, 600, {0, 0}, {0, 0}},
+        {450, 0, 600, {0, 0}, {0, 0}},
+        {450, 50, 0, {0, 0}, {0, 0}},
+        // Rows below -2^31 wrap round to the cover's rows 30..119.
+        {INT32_MIN + 30, INT32_MAX, 120, {0, 0}, {two31 - 91, two31 - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bottom << " " << c.length << " " << c.coverHeight);
+        const auto runs = visibleShadowLines(c.bottom, c.length, c.coverHeight);
+        EXPECT_EQ(runs[0].first, c.first.first);
+        EXPECT_EQ(runs[0].end, c.first.end);
+        EXPECT_EQ(runs[1].first, c.second.first);
+        EXPECT_EQ(runs[1].end, c.second.end);
+    }
+}
+
+// The worked example: every default, a 400 x 300 picture centred on the
+// 800 x 600 cover. Line 0 paints x = 199..599 of row 448, line 49 x = 171..627
+// of row 399; the picture's last row and the rows above the shadow keep the
+// black background.
+TEST(ShadowPass, PaintsTheWorkedExampleLines)
+{
+    Rig rig;
+    rig.openPicture(patternedPicture(400, 300, makeColorRef(255, 0, 255)));
+    rig.placePicture();
+    rig.composer.BackgroundPass();
+    rig.composer.ShadowPass();
+    const tImg& cover = rig.composer.Cover;
+    struct Line {
+        int32_t row, first, last;
+        uint8_t channel;
+    };
+    for (const Line& l : {Line{448, 199, 599, 127}, Line{447, 198, 600, 124},
+                          Line{438, 193, 605, 101}, Line{399, 171, 627, 2}}) {
+        SCOPED_TRACE(l.row);
+        for (int32_t x = 0; x < 800; ++x) {
+            const bool painted = x >= l.first && x <= l.last;
+            ASSERT_EQ(pixelAt(cover, x, l.row),
+                      painted ? makeColorRef(l.channel, l.channel, l.channel) : 0u)
+                << x;
+        }
+    }
+    for (int32_t row : {449, 398, 0, 599})
+        for (int32_t x = 0; x < 800; ++x)
+            ASSERT_EQ(pixelAt(cover, x, row), 0u) << x << ", " << row;
+}
+
+TEST(ShadowPass, ColourFieldsKeepTheLowByteAndLeaveTheFourthByte)
+{
+    Rig rig;
+    rig.openPicture(patternedPicture(40, 30, 0));
+    rig.placePicture();
+    rig.composer.Settings.ShadowColor.bytes[3] = 7;
+    rig.set(Field::txtShadRed, QStringLiteral("256"));
+    rig.set(Field::txtShadGreen, QStringLiteral("-1"));
+    rig.set(Field::txtShadBlue, QStringLiteral("$1FF"));
+    rig.set(Field::txtShadowLen, QStringLiteral("0"));
+    rig.set(Field::txtAngle, QStringLiteral("-45"));
+    rig.composer.BackgroundPass();
+    const Pixels before = pixelsOf(rig.composer.Cover);
+    rig.composer.ShadowPass();
+    const CoverSettings& s = rig.composer.Settings;
+    EXPECT_EQ(s.ShadowColor.bytes, (std::array<uint8_t, 4>{0, 255, 255, 7}));
+    EXPECT_EQ(s.ShadowLength, 0);
+    EXPECT_EQ(s.ShadowAngle, -45);
+    // A length of 0 paints nothing.
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), before), QString());
+}

@@ -1,0 +1,170 @@
+// Text-free compositions (empty caption, no credit) compared pixel by pixel
+// with the model worked out from the formulas.
+
+#include "ComposerTestSupport.h"
+#include "CoverModel.h"
+#include "Failure.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <utility>
+#include <vector>
+
+using namespace quill;
+using namespace quilltest;
+
+namespace {
+
+struct Drag {
+    int32_t left, top;
+};
+
+struct Case {
+    const char* name;
+    int32_t pictureWidth, pictureHeight;
+    std::vector<std::pair<Field, const char*>> fields;
+    std::optional<Drag> drag = std::nullopt;
+};
+
+const std::vector<std::pair<Field, const char*>> liftedGradient = {
+    {Field::txtTopRed, "10"},     {Field::txtTopGreen, "40"},     {Field::txtTopBlue, "200"},
+    {Field::txtBottomRed, "200"}, {Field::txtBottomGreen, "100"}, {Field::txtBottomBlue, "30"},
+};
+
+std::vector<std::pair<Field, const char*>> with(std::vector<std::pair<Field, const char*>> base,
+                                                std::vector<std::pair<Field, const char*>> more)
+{
+    base.insert(base.end(), more.begin(), more.end());
+    return base;
+}
+
+const Case cases[] = {
+    {"every default", 400, 300, {}},
+    {"lifted gradient", 400, 300, liftedGradient},
+    {"channels typed as 300 and -1",
+     400,
+     300,
+     {{Field::txtTopRed, "300"},
+      {Field::txtTopGreen, "-1"},
+      {Field::txtBottomRed, "-1"},
+      {Field::txtBottomBlue, "300"},
+      {Field::txtShadRed, "300"},
+      {Field::txtShadBlue, "-1"},
+      {Field::txtTransRed, "511"},
+      {Field::txtTransGreen, "256"}}},
+    {"angle 0", 400, 300, with(liftedGradient, {{Field::txtAngle, "0"}})},
+    {"angle -30", 400, 300, with(liftedGradient, {{Field::txtAngle, "-30"}})},
+    {"angle 150", 400, 300, with(liftedGradient, {{Field::txtAngle, "150"}})},
+    {"angle 89, long shadow", 400, 300,
+     with(liftedGradient, {{Field::txtAngle, "89"}, {Field::txtShadowLen, "400"}})},
+    {"angle 90 clamps the reach", 400, 300,
+     with(liftedGradient, {{Field::txtAngle, "90"}, {Field::txtShadowLen, "120"}})},
+    {"angle -270 clamps the reach", 300, 200,
+     with(liftedGradient, {{Field::txtAngle, "-270"}, {Field::txtShadowLen, "30"}})},
+    {"shadow length 0", 400, 300, with(liftedGradient, {{Field::txtShadowLen, "0"}})},
+    {"shadow length -3", 400, 300, {{Field::txtShadowLen, "-3"}}},
+    {"shadow length 1", 400, 300, with(liftedGradient, {{Field::txtShadowLen, "1"}})},
+    {"shadow length 50 in colour", 400, 300,
+     with(liftedGradient,
+          {{Field::txtShadRed, "250"}, {Field::txtShadGreen, "20"}, {Field::txtShadBlue, "90"}})},
+    {"start shading above mirror length", 400, 300,
+     with(liftedGradient, {{Field::txtStartShading, "250"}})},
+    {"start shading equal to mirror length", 400, 300,
+     with(liftedGradient, {{Field::txtStartShading, "120"}, {Field::txtMirrorLen, "120"}})},
+    {"start shading below mirror length and below 0", 400, 300,
+     with(liftedGradient, {{Field::txtStartShading, "-40"}, {Field::txtMirrorLen, "60"}})},
+    {"start shading 0, long mirror", 400, 300,
+     with(liftedGradient, {{Field::txtStartShading, "0"}, {Field::txtMirrorLen, "300"}})},
+    {"negative mirror length", 400, 300,
+     with(liftedGradient, {{Field::txtStartShading, "-90"}, {Field::txtMirrorLen, "-7"}})},
+    {"picture only 60 rows high", 200, 60, liftedGradient},
+    {"picture larger than the cover", 1025, 769, liftedGradient},
+    {"dragged off the top left", 400, 300, liftedGradient, Drag{-150, -100}},
+    {"dragged off the bottom right", 400, 300, liftedGradient, Drag{650, 520}},
+    {"dragged wholly off the cover", 400, 300, liftedGradient, Drag{900, 50}},
+    {"dragged below the cover", 400, 300, liftedGradient, Drag{100, 640}},
+    {"huge lengths", 400, 300,
+     with(liftedGradient, {{Field::txtShadowLen, "2000000000"},
+                           {Field::txtMirrorLen, "2000000000"},
+                           {Field::txtStartShading, "-2000000000"}})},
+    {"huge negative angle", 400, 300,
+     with(liftedGradient, {{Field::txtAngle, "-2000000000"}, {Field::txtShadowLen, "300"}})},
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WholeCover : public testing::TestWithParam<Case> {};
+
+TEST_P(WholeCover, EveryPixelFollowsTheFormulas)
+{
+    const Case& c = GetParam();
+    Rig rig;
+    for (const auto& [field, text] : c.fields)
+        rig.set(field, QString::fromLatin1(text));
+    const ModelSettings settings = modelSettingsFrom(rig.fields);
+    const ColorRef key =
+        makeColorRef(settings.transparent[0], settings.transparent[1], settings.transparent[2]);
+    const Pixels picture = patternedPicture(c.pictureWidth, c.pictureHeight, key);
+    rig.openPicture(picture);
+    rig.placePicture();
+    tImg& pic = rig.composer.Picture;
+    if (c.drag) {
+        pic.Left = c.drag->left;
+        pic.Top = c.drag->top;
+        pic.Right = pic.Left + pic.Width;
+        pic.Bottom = pic.Top + pic.Height;
+    }
+    const ModelResult expected = modelCover(settings, picture, 800, 600, pic.Left, pic.Top);
+    ASSERT_FALSE(expected.divisionByZero);
+
+    // Twice: a recomposition starts from a clean background every time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        rig.recompose();
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
+    }
+    // The opened picture itself is never drawn on.
+    EXPECT_EQ(firstDifference(pixelsOf(pic), picture), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Compositions, WholeCover, testing::ValuesIn(cases),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+// A picture whose bottom lies just above the 32-bit minimum: the shadow's
+// rows wrap round to the cover's, exactly as 32-bit arithmetic has them.
+TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
+{
+    Rig rig;
+    for (const auto& [field, text] : liftedGradient)
+        rig.set(field, QString::fromLatin1(text));
+    rig.set(Field::txtShadowLen, QStringLiteral("2147483647"));
+    rig.set(Field::txtWide, QStringLiteral("160"));
+    rig.set(Field::txtHigh, QStringLiteral("120"));
+    const ModelSettings settings = modelSettingsFrom(rig.fields);
+    const Pixels picture = patternedPicture(40, 30, makeColorRef(255, 0, 255));
+    rig.openPicture(picture);
+    rig.placePicture();
+    tImg& pic = rig.composer.Picture;
+    pic.Top = INT32_MIN;
+    pic.Bottom = INT32_MIN + 30;
+    rig.recompose();
+    const ModelResult expected = modelCover(settings, picture, 160, 120, pic.Left, pic.Top);
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
+    // Rows 30..119 carry wrapped shadow lines, so the cover is not plain background.
+    int shaded = 0;
+    for (int32_t y = 0; y < 120; ++y)
+        shaded +=
+            pixelAt(rig.composer.Cover, 0, y) != packRGB(rig.composer.gradient().GradientColor(y));
+    EXPECT_GT(shaded, 0);
+}
+
+} // namespace
