@@ -12,13 +12,13 @@ using namespace quill;
 
 namespace {
 
-struct Run {
+struct RenderRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run runRender(const QStringList& args, const QString& workDir, bool withPlatform = true)
+RenderRun runRender(const QStringList& args, const QString& workDir, bool withPlatform = true)
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(RenderCli, DefaultsRenderTheSampleIntoCoverBmp)
 {
-    const Run run = runRender({}, dir.path(), /*withPlatform=*/false);
+    const RenderRun run = runRender({}, dir.path(), /*withPlatform=*/false);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray written = readFile(path("cover.bmp"));
     ASSERT_EQ(written.size(), 54 + 800 * 600 * 3);
@@ -113,7 +113,7 @@ TEST_F(RenderCli, OptionsActLikeTheirFields)
     const QByteArray defaults = expectedBmp(RenderRequest{});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Run run = runRender(c.args + QStringList{"-o", "c.bmp"}, dir.path());
+        const RenderRun run = runRender(c.args + QStringList{"-o", "c.bmp"}, dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         RenderRequest request;
         c.apply(request);
@@ -144,18 +144,18 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const Run run = runRender(c.args, dir.path());
+        const RenderRun run = runRender(c.args, dir.path());
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.trimmed(), c.message);
         EXPECT_FALSE(QFile::exists(path("cover.bmp")));
     }
 
-    const Run missing = runRender({path("nope.jpg")}, dir.path());
+    const RenderRun missing = runRender({path("nope.jpg")}, dir.path());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path("nope.jpg"))))
         << missing.err.toStdString();
 
-    const Run folder = runRender({dir.path()}, dir.path());
+    const RenderRun folder = runRender({dir.path()}, dir.path());
     EXPECT_EQ(folder.exitCode, 1);
     EXPECT_TRUE(folder.err.startsWith(QStringLiteral("Cannot open file"))) << folder.err.toStdString();
 }
@@ -164,15 +164,15 @@ TEST_F(RenderCli, UsageErrorsExitTwoWithAHint)
 {
     for (const QStringList& args :
          {QStringList{"--bogus"}, QStringList{"--format", "gif"}, QStringList{"--top", "1,2"}}) {
-        const Run run = runRender(args, dir.path());
+        const RenderRun run = runRender(args, dir.path());
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_EQ(run.err.count('\n'), 1);
         EXPECT_TRUE(run.err.contains("--help"));
     }
-    const Run help = runRender({"--help"}, dir.path());
+    const RenderRun help = runRender({"--help"}, dir.path());
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--shadow-color"));
-    const Run version = runRender({"--version"}, dir.path());
+    const RenderRun version = runRender({"--version"}, dir.path());
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("quillbox-render "));
 }

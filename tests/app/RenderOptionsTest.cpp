@@ -59,13 +59,13 @@ TEST(RenderOptions, ExplicitFormatWins)
 
 TEST(RenderOptions, UsageErrors)
 {
-    const std::vector<std::initializer_list<const char*>> cases = {
-        {"--bogus"},          {"--width"},          {"--top", "1,2"},    {"--top", "1,2,3,4"},
-        {"--format", "gif"},  {"a.jpg", "b.jpg"},   {"--offset", "5"},   {"-o", ""},
+    const QStringList cases[] = {
+        {"--bogus"},         {"--width"},        {"--top", "1,2"},  {"--top", "1,2,3,4"},
+        {"--format", "gif"}, {"a.jpg", "b.jpg"}, {"--offset", "5"}, {"-o", ""},
     };
-    for (const auto& args : cases) {
-        const ParsedCommand c = parse(args);
-        EXPECT_EQ(c.action, Action::UsageError) << *args.begin();
+    for (const QStringList& args : cases) {
+        const ParsedCommand c = parseRenderArguments(args);
+        EXPECT_EQ(c.action, Action::UsageError) << args.join(' ').toStdString();
         EXPECT_FALSE(c.problem.isEmpty());
     }
     EXPECT_EQ(parse({"--help"}).action, Action::Help);
