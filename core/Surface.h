@@ -18,7 +18,7 @@ namespace quill {
 inline constexpr qint64 MaxBitmapBytes = QUILLBOX_MAX_BITMAP_BYTES;
 
 // Bytes of storage for a 24-bit bitmap, rows padded to 4 bytes; -1 when a
-// dimension is negative.
+// dimension is negative, the largest qint64 when the count does not fit.
 qint64 bitmapStorageBytes(qint64 width, qint64 height);
 
 // Throws "Bitmap of W × H pixels is too large" when the storage would pass the limit.

@@ -1,7 +1,9 @@
-#include "Failure.h"
 #include "Surface.h"
 
+#include "Failure.h"
+
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace quill;
 
@@ -34,6 +36,30 @@ TEST(Surface, TooLargeFailsBeforeAllocating)
     }
 }
 
+TEST(Surface, StorageOfHugeSizesDoesNotOverflow)
+{
+    // Rows of 2^31 - 1 pixels take 6 GiB each: the storage of sizes that fit
+    // in 32 bits can pass 2^63 bytes, and a wrapped count once looked small.
+    const qint64 Largest = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 width, height, bytes;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, Largest},
+        {1926587904, 1725261312, Largest},
+        {INT32_MAX, 1, 6442450944},
+        {1, INT32_MAX, qint64(4) * INT32_MAX},
+        {Largest, 1, Largest},
+        {Largest, 0, 0},
+        {0, Largest, 0},
+        {5, 3, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(bitmapStorageBytes(c.width, c.height), c.bytes);
+    }
+    EXPECT_THROW(checkBitmapSize(INT32_MAX, INT32_MAX), Failure);
+}
+
 TEST(Surface, LineExcludesItsEndAndClips)
 {
     struct Case {
@@ -41,8 +67,14 @@ TEST(Surface, LineExcludesItsEndAndClips)
         int first, last; // painted range, -1 when nothing
     };
     const Case cases[] = {
-        {2, 5, 2, 4},      {5, 2, 3, 5},       {3, 3, -1, -1},  {-5, 3, 0, 2},
-        {8, 20, 8, 9},     {-10, -1, -1, -1},  {20, 9, -1, -1}, {INT32_MIN, INT32_MAX, 0, 9},
+        {2, 5, 2, 4},
+        {5, 2, 3, 5},
+        {3, 3, -1, -1},
+        {-5, 3, 0, 2},
+        {8, 20, 8, 9},
+        {-10, -1, -1, -1},
+        {20, 9, -1, -1},
+        {INT32_MIN, INT32_MAX, 0, 9},
         {INT32_MAX, INT32_MIN, 0, 9},
     };
     for (const Case& c : cases) {
@@ -155,8 +187,12 @@ TEST(Surface, TextFarOutsideDrawsNothing)
     Surface s(50, 20);
     s.setFontSize(12);
     s.setFontColor(0);
-    for (auto [x, y] : {std::pair{INT32_MAX, 0}, {INT32_MIN, 0}, {0, INT32_MAX}, {0, INT32_MIN},
-                        {-100000, 5}, {5, 100000}})
+    for (auto [x, y] : {std::pair{INT32_MAX, 0},
+                        {INT32_MIN, 0},
+                        {0, INT32_MAX},
+                        {0, INT32_MIN},
+                        {-100000, 5},
+                        {5, 100000}})
         s.textOut(x, y, "Mm");
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 50; ++x)
