@@ -16,7 +16,7 @@ inline constexpr int MaxJpegScans = 100;
 // the scans come in, 2 bytes a sample (up to 8 bytes a pixel), so a file of a
 // few hundred bytes could otherwise claim gigabytes. With this much the
 // picture and the decoder stay within 1.2 times the bitmap limit, and
-// progressive photos of 60 megapixels and more still open.
+// progressive colour photos of 60 megapixels still open (130 when subsampled).
 inline constexpr qint64 MaxJpegWorkBytes = MaxBitmapBytes / 8 * 3;
 
 // The JPEG attempt of opening a picture: decodes a whole JPEG file held in

@@ -11,9 +11,13 @@
 # QUILLBOX_BMPSUITE_DIR in the environment names another folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/setup-debian.sh
 
 seconds=${1:-20}
 shift || true
+case $seconds in
+  '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2; exit 2 ;;
+esac
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_bmp_reader fuzz_picture_opener fuzz_int_convert)
 
@@ -27,7 +31,7 @@ cmake --build "$build" -j2 --target "${targets[@]}" quill_fuzz_seeds
 # target=seed folders, as the build wrote them.
 declare -A seeds
 while IFS='=' read -r name folders; do
-  [ -n "$name" ] && seeds[$name]=$folders
+  if [ -n "$name" ]; then seeds[$name]=$folders; fi
 done <"$build/fuzz/seeds.txt"
 declare -A dictionaries=(
   [fuzz_picture_opener]=fuzz/jpeg.dict
