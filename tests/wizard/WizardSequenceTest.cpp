@@ -106,6 +106,7 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
                          .toStdString());
         if (s.click == Forward && s.step == 6)
             dialogs.answerSave(savedPath);
+        markPreview();
         if (s.click == Forward)
             forward();
         else if (s.click == Back)
@@ -115,6 +116,8 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         EXPECT_TRUE(sameCover(cover(), s.cover ? s.cover() : Surface(800, 600)));
         if (s.redrawn)
             expectPreviewShowsTheCover();
+        else
+            EXPECT_TRUE(previewMarked());
         if (s.click == Forward && s.step == 6) {
             QFile saved(savedPath);
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
