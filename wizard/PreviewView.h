@@ -33,6 +33,9 @@ protected:
 
 private:
     QImage image_;
+    // The image in the backing store's own pixel format, kept between paints
+    // so that a repaint neither allocates nor converts through the toolkit.
+    QImage display_;
 };
 
 } // namespace quill
