@@ -135,6 +135,12 @@ void Surface::textOut(int32_t x, int32_t y, const QString& text)
         return;
     const QFont f = font();
     const QFontMetrics metrics(f, &measuringDevice());
+    // A cell wholly outside the bitmap draws nothing; skipping it also keeps
+    // the painter's coordinates small whatever position a caption was dragged to.
+    const int64_t cellWidth = metrics.horizontalAdvance(text) + metrics.maxWidth();
+    if (int64_t(x) >= width() || int64_t(y) >= height() || int64_t(x) + cellWidth < 0 ||
+        int64_t(y) + metrics.height() < 0)
+        return;
     QPainter painter(&image_);
     painter.setFont(f);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -1,10 +1,8 @@
 #include "CoverBmpWriter.h"
 
-#include "Failure.h"
-#include "Messages.h"
+#include "SafeFileWrite.h"
 
 #include <QBuffer>
-#include <QSaveFile>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -26,13 +24,6 @@ bool writeAll(QIODevice& device, const uint8_t* bytes, size_t count)
 }
 
 } // namespace
-
-QString trimmedSystemReason(QString reason)
-{
-    while (!reason.isEmpty() && (reason.back().isSpace() || reason.back() == u'.'))
-        reason.chop(1);
-    return reason;
-}
 
 bool writeCoverBmp(QIODevice& device, const Surface& cover)
 {
@@ -77,19 +68,7 @@ QByteArray encodeCoverBmp(const Surface& cover)
 
 void writeCoverFile(const QString& path, const Surface& cover)
 {
-    QSaveFile file(path);
-    // QSaveFile would accept an empty name and only fail at commit.
-    if (path.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-        const QString reason =
-            path.isEmpty() ? QStringLiteral("No file name specified") : file.errorString();
-        throw Failure(msg::cannotCreateFile(path, trimmedSystemReason(reason)));
-    }
-    if (!writeCoverBmp(file, cover)) {
-        file.cancelWriting();
-        throw Failure(msg::streamWriteError());
-    }
-    if (!file.commit())
-        throw Failure(msg::streamWriteError());
+    writeFileSafely(path, [&](QIODevice& device) { return writeCoverBmp(device, cover); });
 }
 
 } // namespace quill

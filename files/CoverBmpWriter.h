@@ -18,17 +18,9 @@ bool writeCoverBmp(QIODevice& device, const Surface& cover);
 // The same bytes in memory.
 QByteArray encodeCoverBmp(const Surface& cover);
 
-// Writes the cover to `path`, replacing any file there without a question.
-// The bytes go to a temporary file in the same folder that replaces the
-// target only once everything is written, so a failed save leaves the
-// earlier file as it was and no temporary file behind.
-// Throws "Cannot create file "%s". %s" (the system's reason with blanks,
-// line breaks and dots trimmed from its end) or "Stream write error".
+// Writes the cover to `path` as a 24-bit BMP, replacing any file there
+// without a question, through writeFileSafely: a failed save leaves the
+// earlier file as it was.
 void writeCoverFile(const QString& path, const Surface& cover);
-
-// The system's reason for a failure as it goes into a message: blanks, line
-// breaks and dots at its end removed, since the error display adds its own
-// closing dot.
-QString trimmedSystemReason(QString reason);
 
 } // namespace quill

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine
-  libgtest-dev libbenchmark-dev
+  libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool
 )
 

@@ -149,3 +149,16 @@ TEST(Surface, TextOutDrawsInsideTheCellOnly)
         }
     EXPECT_TRUE(inked);
 }
+
+TEST(Surface, TextFarOutsideDrawsNothing)
+{
+    Surface s(50, 20);
+    s.setFontSize(12);
+    s.setFontColor(0);
+    for (auto [x, y] : {std::pair{INT32_MAX, 0}, {INT32_MIN, 0}, {0, INT32_MAX}, {0, INT32_MIN},
+                        {-100000, 5}, {5, 100000}})
+        s.textOut(x, y, "Mm");
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 50; ++x)
+            ASSERT_EQ(pixelAt(s, x, y), 0xFFFFFFu) << x << "," << y;
+}

@@ -1,4 +1,5 @@
 #include "CoverBmpWriter.h"
+#include "SafeFileWrite.h"
 
 #include "Messages.h"
 #include "TestFiles.h"

@@ -1,0 +1,65 @@
+// Build-time tool: draws the built-in sample picture and renders the wizard's
+// welcome picture from it with the composer, so both come from our own code.
+// Usage: quillbox-make-assets OUTPUT_DIR
+
+#include "CoverBmpWriter.h"
+#include "EmbeddedFonts.h"
+#include "Failure.h"
+#include "JpegEncoder.h"
+#include "RenderJob.h"
+#include "SampleArt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw quill::Failure(QStringLiteral("cannot write %1").arg(path));
+}
+
+quill::RenderRequest welcomeRequest()
+{
+    using quill::Field;
+    quill::RenderRequest request;
+    quill::FieldValues& f = request.fields;
+    f.set(Field::txtWide, QStringLiteral("1024"));
+    f.set(Field::txtHigh, QStringLiteral("768"));
+    f.set(Field::InnerText, QStringLiteral("Quillbox"));
+    const std::pair<Field, const char*> colours[] = {
+        {Field::txtTopRed, "16"},     {Field::txtTopGreen, "38"},     {Field::txtTopBlue, "84"},
+        {Field::txtBottomRed, "96"},  {Field::txtBottomGreen, "150"}, {Field::txtBottomBlue, "204"},
+        {Field::txtShadRed, "40"},    {Field::txtShadGreen, "60"},    {Field::txtShadBlue, "110"},
+    };
+    for (const auto& [field, text] : colours)
+        f.set(field, QString::fromLatin1(text));
+    request.offsetY = -40;
+    return request;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2 || !quill::registerEmbeddedFonts()) {
+        std::fprintf(stderr, "usage: quillbox-make-assets OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    try {
+        const quill::Surface sample = quill::drawSampleArt();
+        writeBytes(out.filePath(QStringLiteral("sample.bmp")), quill::encodeCoverBmp(sample));
+        const quill::Surface welcome = quill::composeCover(welcomeRequest(), sample);
+        writeBytes(out.filePath(QStringLiteral("welcome.jpg")), quill::encodeJpeg(welcome, 90));
+    } catch (const quill::Failure& failure) {
+        std::fprintf(stderr, "quillbox-make-assets: %s\n", failure.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,83 @@
+#include "Failure.h"
+#include "RenderOptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace quill;
+using Action = ParsedCommand::Action;
+
+namespace {
+
+ParsedCommand parse(std::initializer_list<const char*> args)
+{
+    QStringList list;
+    for (const char* a : args)
+        list << QString::fromUtf8(a);
+    return parseRenderArguments(list);
+}
+
+} // namespace
+
+TEST(RenderOptions, DefaultsMatchTheWindow)
+{
+    const ParsedCommand c = parse({});
+    ASSERT_EQ(c.action, Action::Render);
+    EXPECT_FALSE(c.request.picturePath);
+    EXPECT_EQ(c.request.output, "cover.bmp");
+    EXPECT_EQ(c.request.format, CoverFormat::Bmp);
+    EXPECT_TRUE(c.request.credit);
+    for (int i = 0; i < FieldCount; ++i)
+        EXPECT_EQ(c.request.fields.fieldText(Field(i)), defaultFieldText(Field(i)));
+}
+
+TEST(RenderOptions, SettingsStayFieldTexts)
+{
+    const ParsedCommand c =
+        parse({"--width", "12a", "--top=300,-1,x10", "--caption", "Версия 2", "--shadow-angle",
+               "", "-o", "out.PNG", "--offset", "-5,$10", "--no-credit", "pic.jpg"});
+    ASSERT_EQ(c.action, Action::Render) << c.problem.toStdString();
+    const FieldValues& f = c.request.fields;
+    EXPECT_EQ(f.fieldText(Field::txtWide), "12a");
+    EXPECT_EQ(f.fieldText(Field::txtTopRed), "300");
+    EXPECT_EQ(f.fieldText(Field::txtTopGreen), "-1");
+    EXPECT_EQ(f.fieldText(Field::txtTopBlue), "x10");
+    EXPECT_EQ(f.fieldText(Field::InnerText), QString::fromUtf8("Версия 2"));
+    EXPECT_EQ(f.fieldText(Field::txtAngle), "");
+    EXPECT_EQ(c.request.output, "out.PNG");
+    EXPECT_EQ(c.request.format, CoverFormat::Png);
+    EXPECT_EQ(c.request.offsetX, -5);
+    EXPECT_EQ(c.request.offsetY, 16);
+    EXPECT_FALSE(c.request.credit);
+    EXPECT_EQ(c.request.picturePath.value_or(""), "pic.jpg");
+}
+
+TEST(RenderOptions, ExplicitFormatWins)
+{
+    EXPECT_EQ(parse({"-o", "a.png", "--format", "bmp"}).request.format, CoverFormat::Bmp);
+    EXPECT_EQ(parse({"-o", "a.bmp", "--format=png"}).request.format, CoverFormat::Png);
+}
+
+TEST(RenderOptions, UsageErrors)
+{
+    const QStringList cases[] = {
+        {"--bogus"},         {"--width"},        {"--top", "1,2"},  {"--top", "1,2,3,4"},
+        {"--format", "gif"}, {"a.jpg", "b.jpg"}, {"--offset", "5"}, {"-o", ""},
+    };
+    for (const QStringList& args : cases) {
+        const ParsedCommand c = parseRenderArguments(args);
+        EXPECT_EQ(c.action, Action::UsageError) << args.join(' ').toStdString();
+        EXPECT_FALSE(c.problem.isEmpty());
+    }
+    EXPECT_EQ(parse({"--help"}).action, Action::Help);
+    EXPECT_EQ(parse({"--version"}).action, Action::Version);
+}
+
+TEST(RenderOptions, BadOffsetGivesTheConversionMessage)
+{
+    try {
+        parse({"--offset", "1,2a"});
+        FAIL();
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.message(), "'2a' is not a valid integer value");
+    }
+}
