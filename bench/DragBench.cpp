@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 
 using namespace quill;
