@@ -33,8 +33,9 @@ protected:
 
 private:
     QImage image_;
-    // The image in the backing store's own pixel format, kept between paints
-    // so that a repaint neither allocates nor converts through the toolkit.
+    // The image in the 32-bit format the window's surfaces draw from directly,
+    // kept between paints so that a repaint allocates nothing and the toolkit
+    // converts nothing.
     QImage display_;
 };
 
