@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
-  xvfb xauth xdotool
+  xvfb xauth xdotool x11-utils openbox imagemagick
 )
 
 missing=()
