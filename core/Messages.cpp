@@ -30,6 +30,9 @@ QString bitmapTooLarge(qint64 width, qint64 height)
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);
 }
 
+QString outOfMemory() { return QStringLiteral("Out of memory"); }
+QString unknownFailure() { return QStringLiteral("Unknown failure"); }
+
 QString withClosingDot(const QString& message)
 {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         print(stderr, quill::msg::withClosingDot(failure.message()) + QLatin1Char('\n'));
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        print(stderr, QStringLiteral("Out of memory.\n"));
+        print(stderr, quill::msg::withClosingDot(quill::msg::outOfMemory()) + QLatin1Char('\n'));
         return ExitFailure;
     }
     return 0;
