@@ -4,6 +4,7 @@
 // repaints the preview. The window runs on the offscreen platform with a
 // 640 × 480 picture opened through answering dialogs.
 
+#include "BenchPicture.h"
 #include "CoverBmpWriter.h"
 #include "EmbeddedFonts.h"
 #include "WizardRun.h"
@@ -33,23 +34,6 @@ public:
 private:
     QString picture_;
 };
-
-// A smooth pattern with keyed-out parts, like a product shot cut out
-// against the transparent colour.
-Surface benchPicture(int32_t width, int32_t height)
-{
-    Surface s(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* p = s.rowAddress(y);
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            const bool keyed = x < width / 10 || (y > height / 3 && x > width - width / 8);
-            p[0] = keyed ? 255 : uint8_t(x + y);
-            p[1] = keyed ? 0 : uint8_t(x * 3);
-            p[2] = keyed ? 255 : uint8_t(y * 5);
-        }
-    }
-    return s;
-}
 
 // Moves around the preview's centre, each one at a new position, so that
 // the toolkit passes every one on.
