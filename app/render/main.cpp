@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
     if (!quill::registerEmbeddedFonts()) {
-        print(stderr, QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
+        print(stderr,
+              QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
         return ExitFailure;
     }
 

@@ -1,5 +1,6 @@
-#include "Failure.h"
 #include "Surface.h"
+
+#include "Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +42,14 @@ TEST(Surface, LineExcludesItsEndAndClips)
         int first, last; // painted range, -1 when nothing
     };
     const Case cases[] = {
-        {2, 5, 2, 4},      {5, 2, 3, 5},       {3, 3, -1, -1},  {-5, 3, 0, 2},
-        {8, 20, 8, 9},     {-10, -1, -1, -1},  {20, 9, -1, -1}, {INT32_MIN, INT32_MAX, 0, 9},
+        {2, 5, 2, 4},
+        {5, 2, 3, 5},
+        {3, 3, -1, -1},
+        {-5, 3, 0, 2},
+        {8, 20, 8, 9},
+        {-10, -1, -1, -1},
+        {20, 9, -1, -1},
+        {INT32_MIN, INT32_MAX, 0, 9},
         {INT32_MAX, INT32_MIN, 0, 9},
     };
     for (const Case& c : cases) {
@@ -155,8 +162,12 @@ TEST(Surface, TextFarOutsideDrawsNothing)
     Surface s(50, 20);
     s.setFontSize(12);
     s.setFontColor(0);
-    for (auto [x, y] : {std::pair{INT32_MAX, 0}, {INT32_MIN, 0}, {0, INT32_MAX}, {0, INT32_MIN},
-                        {-100000, 5}, {5, 100000}})
+    for (auto [x, y] : {std::pair{INT32_MAX, 0},
+                        {INT32_MIN, 0},
+                        {0, INT32_MAX},
+                        {0, INT32_MIN},
+                        {-100000, 5},
+                        {5, 100000}})
         s.textOut(x, y, "Mm");
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 50; ++x)
