@@ -1,7 +1,6 @@
 #include "EmbeddedFonts.h"
 #include "QtDialogs.h"
-#include "Gradient.h"
-#include "MainForm.h"
+#include "WizardRun.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -16,11 +15,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    quill::Gradient gradient;
+    // The dialogs outlive the run; they are modal to the window once it exists.
     quill::QtDialogs dialogs;
-    quill::TMainForm window(dialogs, gradient);
-    dialogs.setParentWindow(&window);
-    window.showCentred();
+    quill::WizardRun run(dialogs);
+    dialogs.setParentWindow(&run.form());
+    run.form().showCentred();
     // Closing the window, by "Выход" or the close box, ends the loop with 0.
     return QApplication::exec();
 }

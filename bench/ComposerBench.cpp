@@ -2,6 +2,7 @@
 // a drag step runs it, beside the memory floor of the same sizes: filling the
 // cover's bytes once and copying the picture's bytes once.
 
+#include "BenchPicture.h"
 #include "Composer.h"
 #include "EmbeddedFonts.h"
 #include "Fields.h"
@@ -15,23 +16,6 @@
 using namespace quill;
 
 namespace {
-
-// A picture with a smooth pattern and a keyed-out block, like a product shot
-// cut out against the transparent colour.
-std::unique_ptr<Surface> benchPicture(int32_t width, int32_t height)
-{
-    auto s = std::make_unique<Surface>(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* p = s->rowAddress(y);
-        for (int32_t x = 0; x < width; ++x, p += 3) {
-            const bool keyed = x < width / 10 || (y > height / 3 && x > width - width / 8);
-            p[0] = keyed ? 255 : uint8_t(x + y);
-            p[1] = keyed ? 0 : uint8_t(x * 3);
-            p[2] = keyed ? 255 : uint8_t(y * 5);
-        }
-    }
-    return s;
-}
 
 struct Setup {
     FieldValues fields;
@@ -50,7 +34,8 @@ struct Setup {
             fields.set(Field::InnerText, QStringLiteral("Quillbox"));
         CreateImg(composer.Picture.Bitmap, 800, 600);
         CreateImg(composer.Cover.Bitmap, 800, 600);
-        composer.Picture.Bitmap = benchPicture(pictureWidth, pictureHeight);
+        composer.Picture.Bitmap =
+            std::make_unique<Surface>(benchPicture(pictureWidth, pictureHeight));
         composer.ReadPicture();
         composer.ApplySize();
     }

@@ -9,18 +9,21 @@ struct FieldInfo {
 };
 
 constexpr FieldInfo fieldInfo[FieldCount] = {
-    {"InnerText", ""},        {"txtWide", "800"},         {"txtHigh", "600"},
-    {"txtTopRed", "0"},       {"txtTopGreen", "0"},       {"txtTopBlue", "0"},
-    {"txtBottomRed", "0"},    {"txtBottomGreen", "0"},    {"txtBottomBlue", "0"},
-    {"txtTransRed", "255"},   {"txtTransGreen", "0"},     {"txtTransBlue", "255"},
-    {"txtMirrorLen", "200"},  {"txtStartShading", "100"}, {"txtShadowLen", "50"},
-    {"txtAngle", "30"},       {"txtShadRed", "127"},      {"txtShadGreen", "127"},
+    {"InnerText", ""},       {"txtWide", "800"},         {"txtHigh", "600"},
+    {"txtTopRed", "0"},      {"txtTopGreen", "0"},       {"txtTopBlue", "0"},
+    {"txtBottomRed", "0"},   {"txtBottomGreen", "0"},    {"txtBottomBlue", "0"},
+    {"txtTransRed", "255"},  {"txtTransGreen", "0"},     {"txtTransBlue", "255"},
+    {"txtMirrorLen", "200"}, {"txtStartShading", "100"}, {"txtShadowLen", "50"},
+    {"txtAngle", "30"},      {"txtShadRed", "127"},      {"txtShadGreen", "127"},
     {"txtShadBlue", "127"},
 };
 
 } // namespace
 
-QString fieldName(Field field) { return QString::fromLatin1(fieldInfo[int(field)].name); }
+QString fieldName(Field field)
+{
+    return QString::fromLatin1(fieldInfo[int(field)].name);
+}
 
 QString defaultFieldText(Field field)
 {

@@ -23,7 +23,10 @@ constexpr int32_t wrapMul(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
 }
 
-constexpr int32_t wrapNeg(int32_t a) { return wrapSub(0, a); }
+constexpr int32_t wrapNeg(int32_t a)
+{
+    return wrapSub(0, a);
+}
 
 // Truncating division. ASSUMPTION: b != 0 (callers raise "Division by zero"
 // first). INT32_MIN div -1 wraps to INT32_MIN.

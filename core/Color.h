@@ -26,8 +26,17 @@ constexpr ColorRef packRGB(const tRGB& c)
     return makeColorRef(uint8_t(c.R), uint8_t(c.G), uint8_t(c.B));
 }
 
-constexpr uint8_t redOf(ColorRef c) { return uint8_t(c); }
-constexpr uint8_t greenOf(ColorRef c) { return uint8_t(c >> 8); }
-constexpr uint8_t blueOf(ColorRef c) { return uint8_t(c >> 16); }
+constexpr uint8_t redOf(ColorRef c)
+{
+    return uint8_t(c);
+}
+constexpr uint8_t greenOf(ColorRef c)
+{
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t blueOf(ColorRef c)
+{
+    return uint8_t(c >> 16);
+}
 
 } // namespace quill

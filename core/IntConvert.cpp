@@ -33,7 +33,8 @@ std::optional<int32_t> parse(const QString& s)
     }
 
     bool hex = false;
-    if (i < n && (s[i] == QLatin1Char('$') || s[i] == QLatin1Char('x') || s[i] == QLatin1Char('X'))) {
+    if (i < n &&
+        (s[i] == QLatin1Char('$') || s[i] == QLatin1Char('x') || s[i] == QLatin1Char('X'))) {
         hex = true;
         ++i;
     } else if (i + 1 < n && s[i] == QLatin1Char('0') &&

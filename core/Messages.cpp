@@ -7,13 +7,34 @@ QString notAnInteger(const QString& text)
     return QStringLiteral("'%1' is not a valid integer value").arg(text);
 }
 
-QString rangeCheckError() { return QStringLiteral("Range check error"); }
-QString divisionByZero() { return QStringLiteral("Division by zero"); }
-QString floatDivisionByZero() { return QStringLiteral("Floating point division by zero"); }
-QString invalidFloatOperation() { return QStringLiteral("Invalid floating point operation"); }
-QString bitmapNotValid() { return QStringLiteral("Bitmap image is not valid"); }
-QString streamReadError() { return QStringLiteral("Stream read error"); }
-QString streamWriteError() { return QStringLiteral("Stream write error"); }
+QString rangeCheckError()
+{
+    return QStringLiteral("Range check error");
+}
+QString divisionByZero()
+{
+    return QStringLiteral("Division by zero");
+}
+QString floatDivisionByZero()
+{
+    return QStringLiteral("Floating point division by zero");
+}
+QString invalidFloatOperation()
+{
+    return QStringLiteral("Invalid floating point operation");
+}
+QString bitmapNotValid()
+{
+    return QStringLiteral("Bitmap image is not valid");
+}
+QString streamReadError()
+{
+    return QStringLiteral("Stream read error");
+}
+QString streamWriteError()
+{
+    return QStringLiteral("Stream write error");
+}
 
 QString cannotOpenFile(const QString& path, const QString& reason)
 {
@@ -28,6 +49,15 @@ QString cannotCreateFile(const QString& path, const QString& reason)
 QString bitmapTooLarge(qint64 width, qint64 height)
 {
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);
+}
+
+QString outOfMemory()
+{
+    return QStringLiteral("Out of memory");
+}
+QString unknownFailure()
+{
+    return QStringLiteral("Unknown failure");
 }
 
 QString withClosingDot(const QString& message)

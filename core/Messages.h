@@ -16,6 +16,9 @@ QString streamWriteError();
 QString cannotOpenFile(const QString& path, const QString& reason);
 QString cannotCreateFile(const QString& path, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);
+// Memory ran out, or something other than a std::exception was thrown.
+QString outOfMemory();
+QString unknownFailure();
 
 // The text shown for a failure: "." is appended when the message is not empty
 // and its last character sorts after "." (a letter, a digit, ":" or "/"), so

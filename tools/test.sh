@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. GUI tests use Qt's offscreen platform,
+# Sets up, builds and runs every test: the suite on a normal build (with the
+# package, valgrind and, where present, the fuzz smoke run and the real-X
+# test), then the whole suite again on an AddressSanitizer +
+# UndefinedBehaviorSanitizer build. GUI tests use Qt's offscreen platform,
 # so no display is needed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +11,19 @@ tools/setup-debian.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
+echo "== Normal build"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
+
+if [ -x fuzz/run.sh ]; then
+  echo "== Fuzz smoke run"
+  fuzz/run.sh 20
+fi
+
+echo "== Sanitizer build"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUILLBOX_SANITIZE=ON \
+  -DQUILLBOX_BUILD_BENCH=OFF
+cmake --build build/asan -j "$jobs"
+ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j "$jobs"

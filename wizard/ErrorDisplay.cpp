@@ -7,15 +7,6 @@
 
 namespace quill {
 
-QString outOfMemoryMessage()
-{
-    return QStringLiteral("Out of memory");
-}
-QString unknownFailureMessage()
-{
-    return QStringLiteral("Unknown failure");
-}
-
 void runHandler(UserDialogs& dialogs, const std::function<void()>& handler)
 {
     QString message;
@@ -25,11 +16,11 @@ void runHandler(UserDialogs& dialogs, const std::function<void()>& handler)
     } catch (const Failure& failure) {
         message = failure.message();
     } catch (const std::bad_alloc&) {
-        message = outOfMemoryMessage();
+        message = msg::outOfMemory();
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = unknownFailureMessage();
+        message = msg::unknownFailure();
     }
     // The box is shown after the exception is gone, so its modal loop does not
     // run with a live exception in flight.

@@ -42,8 +42,18 @@ void PreviewView::paintEvent(QPaintEvent*)
     const QImage& shown = image();
     if (shown.isNull())
         return;
+    if (display_.size() != shown.size())
+        display_ = QImage(shown.size(), QImage::Format_RGB32);
+    const int width = shown.width();
+    const int height = shown.height();
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = shown.constScanLine(y);
+        auto* to = reinterpret_cast<QRgb*>(display_.scanLine(y));
+        for (int x = 0; x < width; ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
     QPainter painter(this);
-    painter.drawImage(0, 0, shown);
+    painter.drawImage(0, 0, display_);
 }
 
 void PreviewView::mousePressEvent(QMouseEvent* event)

@@ -33,6 +33,10 @@ protected:
 
 private:
     QImage image_;
+    // The image in the 32-bit format the window's surfaces draw from directly,
+    // kept between paints so that a repaint allocates nothing and the toolkit
+    // converts nothing.
+    QImage display_;
 };
 
 } // namespace quill

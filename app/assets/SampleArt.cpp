@@ -63,7 +63,8 @@ void drawSidebar(Surface& s)
     fillRect(s, 0, 34, 118, bottom, makeColorRef(214, 221, 233));
     for (int i = 0; i < 6; ++i) {
         const int32_t y = 50 + 30 * i;
-        fillRect(s, 14, y, 30, y + 16, i == 1 ? makeColorRef(70, 126, 214) : makeColorRef(150, 164, 188));
+        fillRect(s, 14, y, 30, y + 16,
+                 i == 1 ? makeColorRef(70, 126, 214) : makeColorRef(150, 164, 188));
         fillRect(s, 38, y + 4, 100 - 9 * (i % 3), y + 12, makeColorRef(120, 132, 156));
     }
 }

@@ -32,9 +32,9 @@ quill::RenderRequest welcomeRequest()
     f.set(Field::txtHigh, QStringLiteral("768"));
     f.set(Field::InnerText, QStringLiteral("Quillbox"));
     const std::pair<Field, const char*> colours[] = {
-        {Field::txtTopRed, "16"},     {Field::txtTopGreen, "38"},     {Field::txtTopBlue, "84"},
-        {Field::txtBottomRed, "96"},  {Field::txtBottomGreen, "150"}, {Field::txtBottomBlue, "204"},
-        {Field::txtShadRed, "40"},    {Field::txtShadGreen, "60"},    {Field::txtShadBlue, "110"},
+        {Field::txtTopRed, "16"},    {Field::txtTopGreen, "38"},     {Field::txtTopBlue, "84"},
+        {Field::txtBottomRed, "96"}, {Field::txtBottomGreen, "150"}, {Field::txtBottomBlue, "204"},
+        {Field::txtShadRed, "40"},   {Field::txtShadGreen, "60"},    {Field::txtShadBlue, "110"},
     };
     for (const auto& [field, text] : colours)
         f.set(field, QString::fromLatin1(text));

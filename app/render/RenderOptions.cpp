@@ -50,7 +50,8 @@ public:
     void next(QString& name, std::optional<QString>& inlineValue)
     {
         const QString arg = args_[index_++];
-        const qsizetype eq = arg.startsWith(QLatin1String("--")) ? arg.indexOf(QLatin1Char('=')) : -1;
+        const qsizetype eq =
+            arg.startsWith(QLatin1String("--")) ? arg.indexOf(QLatin1Char('=')) : -1;
         name = eq < 0 ? arg : arg.left(eq);
         inlineValue = eq < 0 ? std::nullopt : std::optional<QString>(arg.mid(eq + 1));
     }
@@ -186,8 +187,8 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
         command.problem = error.problem;
         return command;
     }
-    request.format = format.value_or(endsWithPng(request.output) ? CoverFormat::Png
-                                                                 : CoverFormat::Bmp);
+    request.format =
+        format.value_or(endsWithPng(request.output) ? CoverFormat::Png : CoverFormat::Bmp);
     return command;
 }
 

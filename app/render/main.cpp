@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
     if (!quill::registerEmbeddedFonts()) {
-        print(stderr, QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
+        print(stderr,
+              QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
         return ExitFailure;
     }
 
@@ -79,7 +80,7 @@ int main(int argc, char** argv)
         print(stderr, quill::msg::withClosingDot(failure.message()) + QLatin1Char('\n'));
         return ExitFailure;
     } catch (const std::bad_alloc&) {
-        print(stderr, QStringLiteral("Out of memory.\n"));
+        print(stderr, quill::msg::withClosingDot(quill::msg::outOfMemory()) + QLatin1Char('\n'));
         return ExitFailure;
     }
     return 0;

@@ -152,12 +152,14 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
 
     const RenderRun missing = runRender({path("nope.jpg")}, dir.path());
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path("nope.jpg"))))
+    EXPECT_TRUE(
+        missing.err.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path("nope.jpg"))))
         << missing.err.toStdString();
 
     const RenderRun folder = runRender({dir.path()}, dir.path());
     EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(folder.err.startsWith(QStringLiteral("Cannot open file"))) << folder.err.toStdString();
+    EXPECT_TRUE(folder.err.startsWith(QStringLiteral("Cannot open file")))
+        << folder.err.toStdString();
 }
 
 TEST_F(RenderCli, UsageErrorsExitTwoWithAHint)
@@ -181,12 +183,14 @@ TEST_F(RenderCli, PngHoldsTheSamePixelsAsBmp)
 {
     ASSERT_EQ(runRender({"-o", "c.bmp", "--caption", "Same"}, dir.path()).exitCode, 0);
     ASSERT_EQ(runRender({"-o", "c.png", "--caption", "Same"}, dir.path()).exitCode, 0);
-    ASSERT_EQ(runRender({"-o", "c.dat", "--format", "png", "--caption", "Same"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(
+        runRender({"-o", "c.dat", "--format", "png", "--caption", "Same"}, dir.path()).exitCode, 0);
     const QImage bmp(path("c.bmp"));
     const QImage png(path("c.png"));
     ASSERT_FALSE(png.isNull());
     EXPECT_EQ(readFile(path("c.png")).left(8), QByteArray("\x89PNG\r\n\x1a\n"));
-    EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB888), png.convertToFormat(QImage::Format_RGB888));
+    EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB888),
+              png.convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(readFile(path("c.dat")), readFile(path("c.png")));
 }
 

@@ -1,5 +1,6 @@
-#include "Failure.h"
 #include "RenderOptions.h"
+
+#include "Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(RenderOptions, DefaultsMatchTheWindow)
 TEST(RenderOptions, SettingsStayFieldTexts)
 {
     const ParsedCommand c =
-        parse({"--width", "12a", "--top=300,-1,x10", "--caption", "Версия 2", "--shadow-angle",
-               "", "-o", "out.PNG", "--offset", "-5,$10", "--no-credit", "pic.jpg"});
+        parse({"--width", "12a", "--top=300,-1,x10", "--caption", "Версия 2", "--shadow-angle", "",
+               "-o", "out.PNG", "--offset", "-5,$10", "--no-credit", "pic.jpg"});
     ASSERT_EQ(c.action, Action::Render) << c.problem.toStdString();
     const FieldValues& f = c.request.fields;
     EXPECT_EQ(f.fieldText(Field::txtWide), "12a");

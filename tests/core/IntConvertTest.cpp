@@ -1,5 +1,6 @@
-#include "Failure.h"
 #include "IntConvert.h"
+
+#include "Failure.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -51,7 +52,8 @@ TEST(IntConvert, Table)
                 StrToInt(text);
                 ADD_FAILURE() << "accepted";
             } catch (const Failure& f) {
-                EXPECT_EQ(f.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
+                EXPECT_EQ(f.message(),
+                          QStringLiteral("'%1' is not a valid integer value").arg(text));
             }
         }
     }

@@ -1,7 +1,7 @@
 #include "CoverBmpWriter.h"
-#include "SafeFileWrite.h"
 
 #include "Messages.h"
+#include "SafeFileWrite.h"
 #include "TestFiles.h"
 
 #include <QBuffer>

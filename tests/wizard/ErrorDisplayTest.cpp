@@ -38,10 +38,10 @@ TEST(ErrorDisplay, ShowsEachKindOfFailureWithTheClosingDotRule)
         {"message ending in a bracket stays", [] { throw Failure(QStringLiteral("(x)")); },
          QStringLiteral("(x)")},
         {"empty message stays empty", [] { throw Failure(QString()); }, QString()},
-        {"out of memory", [] { throw std::bad_alloc(); }, outOfMemoryMessage() + '.'},
+        {"out of memory", [] { throw std::bad_alloc(); }, msg::outOfMemory() + '.'},
         {"other std::exception shows what()", [] { throw std::runtime_error("Ошибка чтения"); },
          QStringLiteral("Ошибка чтения.")},
-        {"anything else", [] { throw 42; }, unknownFailureMessage() + '.'},
+        {"anything else", [] { throw 42; }, msg::unknownFailure() + '.'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

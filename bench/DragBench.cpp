@@ -1,0 +1,118 @@
+// One drag step as the user makes it: a mouse move over the preview of the
+// real window, through the toolkit's input, which recomposes the whole
+// 800 × 600 cover (background, shadow, caption, picture, reflection) and
+// repaints the preview. The window runs on the offscreen platform with a
+// 640 × 480 picture opened through answering dialogs.
+
+#include "BenchPicture.h"
+#include "CoverBmpWriter.h"
+#include "EmbeddedFonts.h"
+#include "WizardRun.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+
+using namespace quill;
+
+namespace {
+
+// Dialogs that open one picture and report failures to the benchmark.
+class AnsweringDialogs : public UserDialogs {
+public:
+    explicit AnsweringDialogs(QString picture) : picture_(std::move(picture)) {}
+    std::optional<QString> openPicture() override { return picture_; }
+    std::optional<QString> savePicture(const QString&) override { return std::nullopt; }
+    std::optional<ColorRef> pickColor(ColorRef) override { return std::nullopt; }
+    void showError(const QString& text) override { failures << text; }
+
+    QStringList failures;
+
+private:
+    QString picture_;
+};
+
+// Moves around the preview's centre, each one at a new position, so that
+// the toolkit passes every one on.
+constexpr int MoveCycle = 16;
+QPoint movePosition(int i)
+{
+    const int k = i % MoveCycle;
+    return QPoint(140 + (k < 8 ? k : 16 - k) * 3 - 12, 105 + (k % 4) * 2 - 3);
+}
+
+void BM_DragMove(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    writeCoverFile(path, benchPicture(640, 480));
+
+    AnsweringDialogs dialogs(path);
+    WizardRun run(dialogs);
+    TMainForm& form = run.form();
+    if (state.range(0) != 0)
+        form.InnerText->setText(QStringLiteral("Quillbox 1.0"));
+    form.showCentred();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        state.SkipWithError("the window was not exposed");
+        return;
+    }
+    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(form.btnForv, Qt::LeftButton);
+    QTest::mouseClick(form.btnForv, Qt::LeftButton);
+    if (run.sequence().WizardStep != 2 || !form.Preview->isVisible()) {
+        state.SkipWithError("the colours page was not reached");
+        return;
+    }
+
+    QWindow* window = form.windowHandle();
+    const auto inWindow = [&](QPoint p) { return form.Preview->mapTo(&form, p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(QPoint(140, 105)));
+    if (!run.preview().Dragging) {
+        state.SkipWithError("the press did not grab the picture");
+        return;
+    }
+
+    int i = 0;
+    for (auto _ : state)
+        QTest::mouseMove(window, inWindow(movePosition(++i)));
+
+    const QPoint last = movePosition(i);
+    const int32_t expectedDragX = int32_t(std::lround(last.x() * 800.0 / form.Preview->width()));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(last));
+    if (!dialogs.failures.isEmpty())
+        state.SkipWithError(dialogs.failures.front().toUtf8().constData());
+    else if (run.preview().DragX != expectedDragX)
+        state.SkipWithError("the moves did not reach the preview");
+    state.counters["moves"] = benchmark::Counter(double(state.iterations()));
+}
+
+} // namespace
+
+BENCHMARK(BM_DragMove)
+    ->ArgName("caption")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!registerEmbeddedFonts()) {
+        std::fputs("drag_bench: the built-in fonts could not be registered\n", stderr);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# End-to-end test of the real program in a real X session: it is driven only
+# through X input (xdotool), as a person would, and the saved cover is
+# compared with quillbox-render given the same settings and offset.
+# Screenshots of every page go to OUTPUT_DIR.
+#
+# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" e2e-x11.sh QUILLBOX QUILLBOX_RENDER OUTPUT_DIR
+set -euo pipefail
+quillbox=$1
+render=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset QT_QPA_PLATFORM
+
+step=0
+shot() {
+  step=$((step + 1))
+  sleep 0.5
+  import -window root "$out/$(printf '%02d' "$step")-$1.png"
+}
+fail() {
+  echo "e2e: $*" >&2
+  shot failure
+  exit 1
+}
+
+# The picture: the renderer's own sample cover, small, as a BMP.
+"$render" --width 400 --height 300 --no-credit -o "$work/picture.bmp"
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+"$quillbox" > "$work/quillbox.log" 2>&1 &
+app=$!
+pids+=($app)
+
+window=$(xdotool search --sync --onlyvisible --name '^Quillbox$' | head -n 1) || fail "no window"
+sleep 1
+xdotool windowactivate --sync "$window" || true
+
+# Client-area coordinates of the window's components.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.4; }
+forward() { click 594 459; }
+back() { click 517 459; }
+type_into() { # x y text: replace an edit field's text
+  click "$1" "$2"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 -- "$3"
+}
+dialog() { # waits for a new top-level window other than the main one
+  local id
+  for _ in $(seq 50); do
+    id=$(xdotool getactivewindow 2>/dev/null || true)
+    if [ -n "$id" ] && [ "$id" != "$window" ]; then echo "$id"; return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+
+shot page0
+type_into 560 155 "Quillbox" # the caption
+click 489 99 # "Открыть изображение"
+dialog >/dev/null || fail "the open dialog did not appear"
+shot open-dialog
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 -- "$work/picture.bmp"
+xdotool key Return
+sleep 1
+# The file name box's completion list can outlive the dialog and swallow the
+# next click: spend that click on the backdrop.
+click 100 300
+shot page0-opened
+
+forward; shot page1-size
+forward; shot page2-colours
+
+# Drag the picture in the preview, fitted to 280 × 210 for the 800 × 600
+# cover. Its top depends on the window frame's size, so it is found on the
+# screen: the first row of the still white cover in the preview's column.
+import -window "$window" "$work/client.png"
+preview_top=$(convert "$work/client.png" -crop 1x480+170+0 +repage txt:- |
+  awk -F'[,:]' '/#FFFFFF/ && !found { print $2; found = 1 }')
+[ -n "$preview_top" ] || fail "the preview was not found"
+x1=140; y1=105; x2=200; y2=135
+xdotool mousemove --window "$window" $((30 + x1)) $((preview_top + y1)) mousedown 1
+sleep 0.3
+for i in 1 2 3 4 5 6; do
+  xdotool mousemove --window "$window" $((30 + x1 + (x2 - x1) * i / 6)) $((preview_top + y1 + (y2 - y1) * i / 6))
+  sleep 0.1
+done
+xdotool mouseup 1
+shot page2-dragged
+
+# Preview position to cover position: x * 800 / 280, rounded half to even.
+to_cover() { # value coverSize previewSize
+  local num=$(($1 * $2)) q r
+  q=$((num / $3)); r=$((num % $3))
+  if [ $((2 * r)) -gt "$3" ] || { [ $((2 * r)) -eq "$3" ] && [ $((q % 2)) -eq 1 ]; }; then q=$((q + 1)); fi
+  echo "$q"
+}
+dx=$(($(to_cover $x2 800 280) - $(to_cover $x1 800 280)))
+dy=$(($(to_cover $y2 600 210) - $(to_cover $y1 600 210)))
+
+forward; shot page3-reflection
+# A bad value: the failure box appears; dismiss it, go back and mend it.
+type_into 539 106 "abc"
+forward
+dialog >/dev/null || fail "no failure box for a bad field"
+shot failure-box
+xdotool key Return
+sleep 0.5
+back; shot back-to-colours
+forward; shot page3-again
+type_into 539 106 "200"
+forward; shot page4-shadow
+forward; shot page5-save
+
+forward # "Далее >" on the last page: the save dialog
+dialog >/dev/null || fail "the save dialog did not appear"
+shot save-dialog
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 10 -- "$work/saved.bmp"
+xdotool key Return
+sleep 1
+shot saved
+
+[ -s "$work/saved.bmp" ] || fail "no cover was saved"
+"$render" --caption "Quillbox" --offset "$dx,$dy" -o "$work/expected.bmp" "$work/picture.bmp"
+cp "$work/saved.bmp" "$work/expected.bmp" "$out/"
+cmp "$work/saved.bmp" "$work/expected.bmp" || fail "the saved cover differs from quillbox-render's (offset $dx,$dy)"
+
+click 434 459 # "Выход"
+for _ in $(seq 25); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$app" 2>/dev/null; then fail "the program did not end on Выход"; fi
+wait "$app" || fail "the program ended with a failure code"
+echo "e2e: saved cover matches quillbox-render (offset $dx,$dy); screenshots in $out"

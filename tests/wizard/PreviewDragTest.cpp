@@ -1,0 +1,312 @@
+#include "PreviewDrag.h"
+
+#include "Arith.h"
+#include "Failure.h"
+#include "WizardTestSupport.h"
+
+#include <climits>
+
+namespace quill::test {
+namespace {
+
+TEST(PreviewMapping, ProductWrapsQuotientRoundsHalvesToEven)
+{
+    struct Case {
+        int32_t position, coverSize, previewSize, expected;
+    };
+    const Case cases[] = {
+        {140, 800, 280, 400},        // 800 × 600 cover in a 280 × 210 preview
+        {105, 600, 210, 300},        //
+        {1, 700, 280, 2},            // 2.5 to the even 2
+        {3, 700, 280, 8},            // 7.5 to the even 8
+        {1, 500, 200, 2},            // 2.5
+        {5, 700, 280, 12},           // 12.5
+        {-1, 700, 280, -2},          // -2.5 to the even -2
+        {-3, 700, 280, -8},          // -7.5
+        {0, 700, 280, 0},            //
+        {281, 700, 280, 702},        // 702.5, past the preview's edge
+        {3, 1 << 30, 1, -(1 << 30)}, // 3 × 2^30 wraps before the division
+        {INT_MAX, 2, 2, -1},         // the product wraps to -2
+        {7, 1, 3, 2},                // 2.333...
+        {-100, 800, 158, -506},      // -506.33
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.position << " × " << c.coverSize << " ÷ " << c.previewSize);
+        EXPECT_EQ(previewToCover(c.position, c.coverSize, c.previewSize), c.expected);
+    }
+}
+
+TEST(PreviewMapping, AnEmptyPreviewDividesByZero)
+{
+    const auto message = [](int32_t position, int32_t coverSize) {
+        try {
+            previewToCover(position, coverSize, 0);
+        } catch (const Failure& f) {
+            return f.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message(3, 800), QStringLiteral("Floating point division by zero"));
+    EXPECT_EQ(message(0, 800), QStringLiteral("Invalid floating point operation"));
+    EXPECT_EQ(message(5, 0), QStringLiteral("Invalid floating point operation"));
+}
+
+TEST(PictureHit, BothRangesIncludeTheirFarEnd)
+{
+    tImg picture;
+    picture.Left = 300;
+    picture.Top = 250;
+    picture.Width = 200;
+    picture.Height = 100;
+    picture.Right = 500;
+    picture.Bottom = 350;
+    struct Case {
+        int32_t cx, cy;
+        bool hit;
+    };
+    const Case cases[] = {
+        {500, 350, true},  {501, 350, false}, {500, 351, false}, {300, 250, true},
+        {299, 250, false}, {300, 249, false}, {400, 300, true},  {-400, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.cx << ", " << c.cy << ")");
+        EXPECT_EQ(hitsPicture(picture, c.cx, c.cy), c.hit);
+    }
+    // Left + Width wraps: nothing is right of INT_MAX, so no column is a hit.
+    picture.Left = INT_MAX - 10;
+    EXPECT_FALSE(hitsPicture(picture, INT_MAX, 300));
+}
+
+class PreviewDragTest : public WizardFixture {
+protected:
+    PreviewDrag& drag() { return run.preview(); }
+    QWindow* window() { return form.windowHandle(); }
+    // A preview position in the window's coordinates, for input through the
+    // window, where the toolkit picks the receiver and keeps it after a press.
+    QPoint inWindow(QPoint previewPos) { return form.Preview->mapTo(&form, previewPos); }
+    void place(int32_t left, int32_t top)
+    {
+        tImg& p = run.composer().Picture;
+        p.Left = left;
+        p.Top = top;
+        p.Right = wrapAdd(left, p.Width);
+        p.Bottom = wrapAdd(top, p.Height);
+    }
+    void expectPlaced(int32_t left, int32_t top)
+    {
+        EXPECT_EQ(picture().Left, left);
+        EXPECT_EQ(picture().Top, top);
+        EXPECT_EQ(picture().Right, left + picture().Width);
+        EXPECT_EQ(picture().Bottom, top + picture().Height);
+    }
+};
+
+TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
+{
+    // A 700 × 500 cover in a 280 × 200 preview, the picture 200 × 100 at (300, 250).
+    openPicture(writePicture(QStringLiteral("small.bmp"), 200, 100));
+    type(Field::txtWide, QStringLiteral("700"));
+    type(Field::txtHigh, QStringLiteral("500"));
+    forwardTo(2);
+    ASSERT_EQ(form.Preview->size(), QSize(280, 200));
+    place(300, 250);
+
+    struct Case {
+        QPoint at;
+        bool drags;
+        QPoint cover;
+    };
+    const Case cases[] = {
+        {{200, 140}, true, {500, 350}}, // the far corner still counts
+        {{201, 140}, false, {}},        // 502
+        {{200, 141}, false, {}},        // 352
+        {{120, 100}, true, {300, 250}}, // the near corner
+        {{119, 100}, false, {}},        // 297 (297.5 to even 298)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "press at (" << c.at.x() << ", " << c.at.y() << ")");
+        drag().Dragging = false;
+        QTest::mousePress(form.Preview, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(drag().Dragging, c.drags);
+        if (c.drags) {
+            EXPECT_EQ(QPoint(drag().DragX, drag().DragY), c.cover);
+        }
+        QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, c.at);
+        EXPECT_FALSE(drag().Dragging);
+    }
+
+    // x = 1 and y = 1 map to 2 (2.5 to even), x = 3 to 8 (7.5 to even); any button.
+    place(0, 0);
+    QTest::mousePress(form.Preview, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(drag().Dragging);
+    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(2, 2));
+    // A press during a drag that hits starts it anew; one that misses leaves it.
+    QTest::mousePress(form.Preview, Qt::MiddleButton, {}, QPoint(3, 1));
+    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(8, 2));
+    QTest::mousePress(form.Preview, Qt::LeftButton, {}, QPoint(270, 190));
+    EXPECT_TRUE(drag().Dragging);
+    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(8, 2));
+    QTest::mouseRelease(form.Preview, Qt::MiddleButton, {}, QPoint(3, 1));
+    EXPECT_FALSE(drag().Dragging);
+    // Let go of the other buttons too, so that no test after this one starts
+    // with buttons held.
+    QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, QPoint(270, 190));
+    QTest::mouseRelease(form.Preview, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    const Surface centred = expectedCover({Step::Background, Step::Shadow, Step::Mirror});
+    ASSERT_EQ(form.Preview->size(), QSize(280, 210));
+    expectPlaced(300, 225);
+
+    // Through the window, so that the moves outside the preview, and outside
+    // the window, reach the preview only through the grab of the press.
+    const QPoint start(140, 105); // cover (400, 300)
+    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(start));
+    ASSERT_TRUE(drag().Dragging);
+    const struct {
+        QPoint at;
+        QPoint cover;
+    } moves[] = {
+        {{150, 100}, {429, 286}},   // 428.57, 285.71
+        {{-60, -45}, {-171, -129}}, // beyond the preview's top-left: the picture leaves the cover
+        {{-200, 300}, {-571, 857}}, // wholly off, below the cover
+        {{400, 250}, {1143, 714}},  // wholly off, to the right
+        {start, {400, 300}},        // back where the drag started
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(testing::Message() << "move to (" << m.at.x() << ", " << m.at.y() << ")");
+        QTest::mouseMove(window(), inWindow(m.at));
+        EXPECT_EQ(QPoint(drag().DragX, drag().DragY), m.cover);
+        const QPoint offset = m.cover - QPoint(400, 300);
+        expectPlaced(300 + offset.x(), 225 + offset.y());
+        EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror},
+                                                     offset.x(), offset.y())));
+        EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+    }
+    expectPlaced(300, 225);
+    EXPECT_TRUE(sameCover(cover(), centred));
+
+    // The release ends the drag; later moves, with no button, change nothing.
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(start));
+    EXPECT_FALSE(drag().Dragging);
+    markPreview();
+    QTest::mouseMove(window(), inWindow({60, 60}));
+    QTest::mouseMove(window(), inWindow({61, 80}));
+    expectPlaced(300, 225);
+    EXPECT_TRUE(sameCover(cover(), centred));
+    EXPECT_TRUE(previewMarked());
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
+TEST_F(PreviewDragTest, PressAndReleaseWithoutAMoveChangeNothing)
+{
+    openDefaultPicture();
+    forwardTo(4);
+    const Surface before = cover();
+    const QImage preview = form.Preview->image();
+    QTest::mouseClick(form.Preview, Qt::LeftButton, {}, QPoint(140, 105));
+    EXPECT_FALSE(drag().Dragging);
+    EXPECT_TRUE(sameCover(cover(), before));
+    EXPECT_EQ(form.Preview->image(), preview);
+}
+
+TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
+{
+    openDefaultPicture();
+    forwardTo(2);
+    // The first visit of the colours page: no pass has run, yet a drag shows
+    // the whole composition.
+    ASSERT_TRUE(sameCover(cover(), expectedCover({})));
+    drag().PreviewMouseDown(140, 105);
+    drag().PreviewMouseMove(140, 105);
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
+
+    // Same position, new fields of all three setting pages: all taken.
+    type(Field::txtTopRed, QStringLiteral("90"));
+    type(Field::txtShadowLen, QStringLiteral("70"));
+    type(Field::txtMirrorLen, QStringLiteral("40"));
+    drag().PreviewMouseMove(140, 105);
+    expectPlaced(300, 225);
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
+    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+}
+
+TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveAndTheDragAndTheNextMoveTriesAgain)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow({140, 105}));
+    type(Field::txtShadowLen, QStringLiteral("1x"));
+    markPreview();
+    QTest::mouseMove(window(), inWindow({150, 105})); // cover x 428.57 → 429
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1x' is not a valid integer value.")});
+    EXPECT_TRUE(drag().Dragging);
+    EXPECT_EQ(drag().DragX, 429);
+    expectPlaced(329, 225);
+    EXPECT_TRUE(previewMarked());
+    // The background pass ran before the shadow pass failed.
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background}, 29, 0)));
+
+    type(Field::txtShadowLen, QStringLiteral("50"));
+    QTest::mouseMove(window(), inWindow({151, 105})); // 431.43 → 431
+    EXPECT_EQ(dialogs.errors().size(), 1);
+    expectPlaced(331, 225);
+    EXPECT_TRUE(
+        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror}, 31, 0)));
+    EXPECT_FALSE(previewMarked());
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({151, 105}));
+    EXPECT_FALSE(drag().Dragging);
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    PaintCounter counter;
+    form.Preview->installEventFilter(&counter);
+    drag().ShowPreview();
+    EXPECT_GE(counter.paints, 1);
+    form.Preview->removeEventFilter(&counter);
+
+    // Every preview pixel is the cover pixel at (x × W ÷ w, y × H ÷ h), truncated.
+    const QImage& shown = form.Preview->image();
+    ASSERT_EQ(shown.size(), QSize(280, 210));
+    for (int y = 0; y < shown.height(); y += 7) {
+        for (int x = 0; x < shown.width(); x += 3) {
+            const uint8_t* c = cover().rowAddress(y * 600 / 210) + 3 * (x * 800 / 280);
+            ASSERT_EQ(shown.pixelColor(x, y), QColor(c[2], c[1], c[0])) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(PreviewDragTest, TheRunStartsWithTheBackdropColoursAndNoDrag)
+{
+    EXPECT_FALSE(drag().Dragging);
+    EXPECT_EQ(run.sequence().WizardStep, 0);
+    EXPECT_EQ(run.composer().Settings.TopColor, BackdropTopColor);
+    EXPECT_EQ(run.composer().Settings.BottomColor, BackdropBottomColor);
+    // The window painted its backdrop with the composer's gradient.
+    EXPECT_EQ(run.composer().gradient().length(), 480);
+    EXPECT_EQ(run.composer().gradient().start(), BackdropTopColor);
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,77 @@
+#include "CoverBmpWriter.h"
+#include "RenderJob.h"
+#include "WizardTestSupport.h"
+
+#include <QFile>
+
+namespace quill::test {
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class RendererMatchTest : public WizardFixture {};
+
+// The wizard and the command-line renderer share the composer; a cover saved
+// from the window after a drag and one rendered with the same field texts and
+// the same offset must be the same file.
+TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
+{
+    openPicture(writePicture(QStringLiteral("shot.bmp"), 300, 220));
+    const std::pair<Field, const char*> texts[] = {
+        {Field::InnerText, "Quillbox Pro"},
+        {Field::txtWide, "720"},
+        {Field::txtHigh, "540"},
+        {Field::txtTopRed, "30"},
+        {Field::txtTopGreen, "60"},
+        {Field::txtTopBlue, "120"},
+        {Field::txtBottomRed, "250"},
+        {Field::txtBottomGreen, "240"},
+        {Field::txtBottomBlue, "200"},
+        {Field::txtMirrorLen, "120"},
+        {Field::txtStartShading, "90"},
+        {Field::txtShadowLen, "45"},
+        {Field::txtAngle, "25"},
+        {Field::txtShadRed, "40"},
+        {Field::txtShadGreen, "20"},
+        {Field::txtShadBlue, "10"},
+    };
+    for (const auto& [field, text] : texts)
+        type(field, QString::fromUtf8(text));
+    forwardTo(3);
+
+    // Drag the picture through the window: press on it, move in steps, release.
+    QWindow* window = form.windowHandle();
+    const auto inWindow = [&](QPoint p) { return form.Preview->mapTo(&form, p); };
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow({140, 105}));
+    ASSERT_TRUE(run.preview().Dragging);
+    const QPoint start(run.preview().DragX, run.preview().DragY);
+    for (const QPoint p : {QPoint(150, 110), QPoint(175, 96), QPoint(181, 91)})
+        QTest::mouseMove(window, inWindow(p));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({181, 91}));
+    const QPoint offset = QPoint(run.preview().DragX, run.preview().DragY) - start;
+    ASSERT_NE(offset, QPoint(0, 0));
+
+    const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
+    dialogs.answerSave(saved);
+    forwardTo(6);
+    ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+
+    RenderRequest request;
+    request.picturePath = picturePath;
+    request.fields = fieldValuesOf(form);
+    request.offsetX = offset.x();
+    request.offsetY = offset.y();
+    const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));
+    writeCoverFile(rendered, composeCover(request, openRequestedPicture(request)));
+
+    const QByteArray wizardFile = fileBytes(saved);
+    ASSERT_EQ(wizardFile.size(), 54 + 540 * 720 * 3);
+    EXPECT_TRUE(wizardFile == fileBytes(rendered));
+}
+
+} // namespace
+} // namespace quill::test

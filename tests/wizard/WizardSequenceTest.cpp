@@ -1,0 +1,335 @@
+#include "CoverBmpWriter.h"
+#include "WizardPages.h"
+#include "WizardTestSupport.h"
+
+#include <QFile>
+#include <functional>
+
+namespace quill::test {
+namespace {
+
+class WizardSequenceTest : public WizardFixture {
+protected:
+    // Settings that differ from the defaults, so that every pass leaves its mark.
+    void typeSettings()
+    {
+        const std::pair<Field, const char*> texts[] = {
+            {Field::InnerText, "Box"},       {Field::txtWide, "640"},
+            {Field::txtHigh, "400"},         {Field::txtTopRed, "10"},
+            {Field::txtTopGreen, "40"},      {Field::txtTopBlue, "90"},
+            {Field::txtBottomRed, "200"},    {Field::txtBottomGreen, "150"},
+            {Field::txtBottomBlue, "60"},    {Field::txtMirrorLen, "80"},
+            {Field::txtStartShading, "120"}, {Field::txtShadowLen, "30"},
+            {Field::txtAngle, "40"},         {Field::txtShadRed, "20"},
+            {Field::txtShadGreen, "30"},     {Field::txtShadBlue, "20"},
+        };
+        for (const auto& [field, text] : texts)
+            type(field, QString::fromUtf8(text));
+    }
+
+    void expectPage(int wantStep, const QString& name, QWidget* panel, bool forv, bool prev,
+                    bool previewShown)
+    {
+        EXPECT_EQ(step(), wantStep);
+        EXPECT_EQ(form.CurCaption->text(), name);
+        const QList<QWidget*> shown = visiblePanels();
+        if (panel == nullptr) {
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            EXPECT_EQ(shown, QList<QWidget*>{panel});
+            EXPECT_EQ(panel->geometry(), QRect(332, 69, 300, 370));
+        }
+        EXPECT_EQ(form.btnForv->isEnabled(), forv);
+        EXPECT_EQ(form.btnPrev->isEnabled(), prev);
+        EXPECT_EQ(form.Preview->isVisibleTo(&form), previewShown);
+        EXPECT_EQ(form.Image1->isVisibleTo(&form), !previewShown);
+    }
+
+    void expectPreviewShowsTheCover()
+    {
+        EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+    }
+};
+
+TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
+{
+    using S = Step;
+    const QString savedPath = dir.filePath(QStringLiteral("saved cover.bmp"));
+    openDefaultPicture();
+    typeSettings();
+
+    enum Click { Opened, Forward, Back };
+    struct State {
+        Click click;
+        int step;
+        QString name;
+        QWidget* panel;
+        bool forv, prev, preview;
+        // The cover expected after the click; empty: the white 800 × 600 of the opening.
+        std::function<Surface()> cover;
+        // Whether the click redraws the preview.
+        bool redrawn;
+    };
+    const auto composed = [this](std::vector<Step> steps) {
+        return [this, steps] { return expectedCover(steps); };
+    };
+    const State states[] = {
+        {Opened, 0, loadPageName(), form.LoadImg, true, false, false, {}, false},
+        {Forward, 1, sizePageName(), form.SetSize, true, true, false, {}, false},
+        {Forward, 2, colorsPageName(), form.Colors, true, true, true, composed({}), true},
+        {Forward, 3, mirrorPageName(), form.Mirrors, true, true, true, composed({S::Background}),
+         true},
+        {Forward, 4, shadowPageName(), form.Shadows, true, true, true,
+         composed({S::Background, S::Mirror}), true},
+        {Forward, 5, savePageName(), nullptr, true, true, true,
+         composed({S::Background, S::Shadow, S::Mirror}), true},
+        {Forward, 6, savePageName(), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
+        {Back, 5, savePageName(), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
+        {Back, 4, shadowPageName(), form.Shadows, true, true, true,
+         composed({S::Background, S::Shadow, S::Mirror}), true},
+        {Back, 3, mirrorPageName(), form.Mirrors, true, true, true,
+         composed({S::Background, S::Mirror}), true},
+        {Back, 2, colorsPageName(), form.Colors, true, true, true, composed({S::Background}), true},
+        // Hidden now, the preview is still redrawn from the cover as it stands.
+        {Back, 1, sizePageName(), form.SetSize, true, true, false, composed({S::Background}), true},
+        {Back, 0, loadPageName(), form.LoadImg, true, false, false, composed({S::Background}),
+         true},
+    };
+    for (const State& s : states) {
+        SCOPED_TRACE(QStringLiteral("%1 to step %2")
+                         .arg(s.click == Forward ? "forward"
+                              : s.click == Back  ? "back"
+                                                 : "open")
+                         .arg(s.step)
+                         .toStdString());
+        if (s.click == Forward && s.step == 6)
+            dialogs.answerSave(savedPath);
+        markPreview();
+        if (s.click == Forward)
+            forward();
+        else if (s.click == Back)
+            back();
+        ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+        expectPage(s.step, s.name, s.panel, s.forv, s.prev, s.preview);
+        EXPECT_TRUE(sameCover(cover(), s.cover ? s.cover() : Surface(800, 600)));
+        if (s.redrawn)
+            expectPreviewShowsTheCover();
+        else
+            EXPECT_TRUE(previewMarked());
+        if (s.click == Forward && s.step == 6) {
+            QFile saved(savedPath);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            EXPECT_EQ(saved.readAll(), encodeCoverBmp(cover()));
+        }
+    }
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
+    // The caption and the size were taken when page 0 was left.
+    EXPECT_EQ(picture().Text, QStringLiteral("Box"));
+    EXPECT_EQ(picture().Width, 200);
+    EXPECT_EQ(picture().Height, 150);
+}
+
+TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictureOpens)
+{
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    const QString before = form.Caption->text();
+
+    dialogs.cancelOpen();
+    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+    const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all, but long enough for a header");
+    file.close();
+    openPicture(junk);
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_EQ(form.Caption->text(), before);
+
+    openDefaultPicture();
+    EXPECT_TRUE(form.btnForv->isEnabled());
+    // Only '\' separates in the title, so a path with '/' shows whole.
+    EXPECT_EQ(form.Caption->text(), QStringLiteral("Мастер создания обложек: ") + picturePath);
+    EXPECT_EQ(run.openedPath(), picturePath);
+    EXPECT_EQ(step(), 0);
+}
+
+TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
+{
+    back();
+    forward();
+    EXPECT_EQ(step(), 0);
+    openDefaultPicture();
+    dialogs.cancelSave();
+    forwardTo(6);
+    const Surface before = cover();
+    forward();
+    EXPECT_EQ(step(), 6);
+    EXPECT_TRUE(sameCover(cover(), before));
+}
+
+TEST_F(WizardSequenceTest, LetterInTopRedHidesTheColoursPageUntilBackAndForward)
+{
+    openDefaultPicture();
+    forwardTo(2);
+    type(Field::txtTopRed, QStringLiteral("1a"));
+    markPreview();
+    forward();
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
+    // The colours panel is gone, nothing else is shown, and nothing else moved on.
+    expectPage(2, colorsPageName(), nullptr, true, true, true);
+    EXPECT_TRUE(previewMarked());
+    // Forward again repeats the same failing transition.
+    forward();
+    EXPECT_EQ(dialogs.errors().size(), 2);
+    expectPage(2, colorsPageName(), nullptr, true, true, true);
+
+    back();
+    expectPage(1, sizePageName(), form.SetSize, true, true, false);
+    forward();
+    expectPage(2, colorsPageName(), form.Colors, true, true, true);
+    type(Field::txtTopRed, QStringLiteral("12"));
+    forward();
+    expectPage(3, mirrorPageName(), form.Mirrors, true, true, true);
+    EXPECT_EQ(dialogs.errors().size(), 2);
+}
+
+TEST_F(WizardSequenceTest, BackShowsTheTargetPageBeforeItsPassesRun)
+{
+    openDefaultPicture();
+    forwardTo(4);
+    type(Field::txtMirrorLen, QStringLiteral("long"));
+    markPreview();
+    back();
+    EXPECT_EQ(dialogs.errors(),
+              QStringList{QStringLiteral("'long' is not a valid integer value.")});
+    // The reflection page and its name are shown, but the step is still 4.
+    expectPage(4, mirrorPageName(), form.Mirrors, true, true, true);
+    EXPECT_TRUE(previewMarked());
+    // The background pass ran before the reflection pass failed.
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+}
+
+TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
+{
+    openDefaultPicture();
+    forwardTo(5);
+    // A folder that is a regular file: the cover file cannot be created, even as root.
+    const QString blocker = dir.filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString badPath = blocker + QStringLiteral("/cover.bmp");
+    dialogs.answerSave(badPath);
+    forward();
+    ASSERT_EQ(dialogs.errors().size(), 1);
+    EXPECT_TRUE(dialogs.errors().front().startsWith(
+        QStringLiteral("Cannot create file \"%1\". ").arg(badPath)))
+        << dialogs.errors().front().toStdString();
+    expectPage(5, savePageName(), nullptr, true, true, true);
+    EXPECT_TRUE(sameCover(
+        cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit})));
+
+    // The next try draws the credit line once more at the same place.
+    const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
+    dialogs.answerSave(goodPath);
+    forward();
+    expectPage(6, savePageName(), nullptr, false, true, true);
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror,
+                                                  Step::Credit, Step::Credit})));
+    EXPECT_TRUE(QFile::exists(goodPath));
+    EXPECT_EQ(dialogs.proposedSaveNames().size(), 2);
+}
+
+TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShown)
+{
+    openDefaultPicture();
+    forwardTo(5);
+    const QImage beforeSave = form.Preview->image();
+    dialogs.cancelSave();
+    forward();
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    expectPage(6, savePageName(), nullptr, false, true, true);
+    const Surface credited =
+        expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit});
+    EXPECT_TRUE(sameCover(cover(), credited));
+    EXPECT_EQ(form.Preview->image(), scaledPreview(credited, form.Preview->size()));
+    EXPECT_NE(form.Preview->image(), beforeSave);
+
+    // Back twice: the first changes only the step, the second recomposes
+    // without the credit; saving again then takes "Далее >" twice.
+    back();
+    expectPage(5, savePageName(), nullptr, false, true, true);
+    back();
+    expectPage(4, shadowPageName(), form.Shadows, true, true, true);
+    forward();
+    expectPage(5, savePageName(), nullptr, true, true, true);
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
+    dialogs.cancelSave();
+    forward();
+    expectPage(6, savePageName(), nullptr, false, true, true);
+    EXPECT_TRUE(sameCover(cover(), credited));
+}
+
+TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    PreviewDrag& drag = run.preview();
+    const QPoint centre(form.Preview->width() / 2, form.Preview->height() / 2);
+    QTest::mousePress(form.Preview, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(form.Preview, centre + QPoint(-40, 25));
+    QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, centre + QPoint(-40, 25));
+    ASSERT_FALSE(drag.Dragging);
+    ASSERT_NE(picture().Left, 300);
+
+    back();
+    back();
+    forward();
+    EXPECT_EQ(picture().Left, 300);
+    EXPECT_EQ(picture().Top, 225);
+    EXPECT_EQ(picture().Right, 500);
+    EXPECT_EQ(picture().Bottom, 375);
+}
+
+TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
+{
+    openDefaultPicture();
+    ASSERT_EQ(form.Preview->geometry(), QRect(30, 57, 280, 363));
+    const int outerWidth = form.frameGeometry().width();
+    const int outerHeight = form.frameGeometry().height();
+    // On the offscreen platform the window may have no frame.
+    ASSERT_GE(outerWidth, 640);
+    ASSERT_GE(outerHeight, 480);
+    const int captionHeight = form.Caption->height();
+
+    // 800 × 600: the height is refitted from the width, then centred.
+    forwardTo(2);
+    EXPECT_EQ(form.Preview->geometry(),
+              QRect(30, (outerHeight + captionHeight - 210) / 2, 280, 210));
+    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(280, 210)));
+    const int top = form.Preview->y();
+
+    // 600 × 800: the width from the height that the first fit left; 157.5
+    // goes to the even 158.
+    back();
+    type(Field::txtWide, QStringLiteral("600"));
+    type(Field::txtHigh, QStringLiteral("800"));
+    forward();
+    EXPECT_EQ(form.Preview->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
+    // The resized preview is filled completely by the next redraw.
+    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(158, 210)));
+
+    // Landscape again: the height from the narrowed width.
+    back();
+    type(Field::txtWide, QStringLiteral("800"));
+    type(Field::txtHigh, QStringLiteral("600"));
+    forward();
+    EXPECT_EQ(form.Preview->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
+    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(158, 118)));
+}
+
+} // namespace
+} // namespace quill::test

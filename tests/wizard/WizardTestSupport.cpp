@@ -1,0 +1,187 @@
+#include "WizardTestSupport.h"
+
+#include "Arith.h"
+#include "CoverBmpWriter.h"
+#include "PictureOpener.h"
+
+#include <QFile>
+#include <QTest>
+#include <cstring>
+
+namespace quill::test {
+
+Surface patternedPicture(int32_t width, int32_t height)
+{
+    Surface s(width, height);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = s.rowAddress(y);
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = row + 3 * x;
+            const bool block =
+                x >= width / 4 && x < width / 2 && y >= height / 2 && y < height / 2 + height / 4;
+            const bool scattered = y % 5 == 0 && x % 7 == 3;
+            if (block || scattered) {
+                p[0] = 255, p[1] = 0, p[2] = 255;
+                continue;
+            }
+            p[0] = uint8_t(x + 2 * y);
+            p[1] = uint8_t(x * y + 11);
+            p[2] = uint8_t(x * 7 + y * 3);
+        }
+    }
+    return s;
+}
+
+Surface composedCover(const FieldValues& fields, const QString& path,
+                      const std::vector<Step>& steps, int32_t dx, int32_t dy)
+{
+    Composer composer(fields);
+    CreateImg(composer.Picture.Bitmap, 800, 600);
+    CreateImg(composer.Cover.Bitmap, 800, 600);
+    *composer.Picture.Bitmap = openPictureFile(path);
+    composer.ReadPicture();
+    composer.ApplySize();
+    tImg& picture = composer.Picture;
+    picture.Left = wrapAdd(picture.Left, dx);
+    picture.Top = wrapAdd(picture.Top, dy);
+    picture.Right = wrapAdd(picture.Left, picture.Width);
+    picture.Bottom = wrapAdd(picture.Top, picture.Height);
+    for (Step step : steps) {
+        switch (step) {
+        case Step::Background:
+            composer.BackgroundPass();
+            break;
+        case Step::Shadow:
+            composer.ShadowPass();
+            break;
+        case Step::Mirror:
+            composer.MirrorPass();
+            break;
+        case Step::Credit:
+            composer.DrawCredit();
+            break;
+        }
+    }
+    return std::move(*composer.Cover.Bitmap);
+}
+
+::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected)
+{
+    if (actual.width() != expected.width() || actual.height() != expected.height())
+        return ::testing::AssertionFailure()
+               << "size " << actual.width() << "x" << actual.height() << ", expected "
+               << expected.width() << "x" << expected.height();
+    for (int32_t y = 0; y < actual.height(); ++y) {
+        const uint8_t* a = actual.rowAddress(y);
+        const uint8_t* e = expected.rowAddress(y);
+        if (std::memcmp(a, e, size_t(actual.width()) * 3) == 0)
+            continue;
+        int32_t x = 0;
+        while (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
+            ++x;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is BGR " << int(a[3 * x]) << " "
+               << int(a[3 * x + 1]) << " " << int(a[3 * x + 2]) << ", expected " << int(e[3 * x])
+               << " " << int(e[3 * x + 1]) << " " << int(e[3 * x + 2]);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QImage scaledPreview(const Surface& cover, QSize size)
+{
+    QImage image(size, QImage::Format_BGR888);
+    scaledCopy(image, cover);
+    return image;
+}
+
+FieldValues fieldValuesOf(const TMainForm& form)
+{
+    FieldValues values;
+    for (int i = 0; i < FieldCount; ++i)
+        values.set(Field(i), form.fieldText(Field(i)));
+    return values;
+}
+
+WizardFixture::WizardFixture()
+{
+    form.showCentred();
+    if (!QTest::qWaitForWindowExposed(&form))
+        ADD_FAILURE() << "the window was not exposed";
+}
+
+void WizardFixture::TearDown()
+{
+    EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+QString WizardFixture::writePicture(const QString& name, int32_t width, int32_t height)
+{
+    const QString path = dir.filePath(name);
+    writeCoverFile(path, patternedPicture(width, height));
+    return path;
+}
+
+void WizardFixture::openPicture(const QString& path)
+{
+    picturePath = path;
+    dialogs.answerOpen(path);
+    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+}
+
+void WizardFixture::openDefaultPicture()
+{
+    openPicture(writePicture(QStringLiteral("picture.bmp"), 200, 150));
+}
+
+void WizardFixture::forward()
+{
+    QTest::mouseClick(form.btnForv, Qt::LeftButton);
+}
+
+void WizardFixture::back()
+{
+    QTest::mouseClick(form.btnPrev, Qt::LeftButton);
+}
+
+void WizardFixture::forwardTo(int target)
+{
+    while (step() < target) {
+        const int before = step();
+        forward();
+        if (step() != before + 1) {
+            ADD_FAILURE() << "\"Далее >\" did not leave step " << before;
+            return;
+        }
+    }
+}
+
+void WizardFixture::type(Field field, const QString& text)
+{
+    form.field(field)->setText(text);
+}
+
+Surface WizardFixture::expectedCover(const std::vector<Step>& steps, int32_t dx, int32_t dy)
+{
+    return composedCover(fieldValuesOf(form), picturePath, steps, dx, dy);
+}
+
+QList<QWidget*> WizardFixture::visiblePanels()
+{
+    QList<QWidget*> shown;
+    for (QWidget* panel : {form.LoadImg, form.SetSize, form.Colors, form.Mirrors, form.Shadows})
+        if (panel->isVisibleTo(&form))
+            shown << panel;
+    return shown;
+}
+
+void WizardFixture::markPreview()
+{
+    form.Preview->image().setPixelColor(0, 0, QColor(1, 2, 3));
+}
+
+bool WizardFixture::previewMarked()
+{
+    return form.Preview->image().pixelColor(0, 0) == QColor(1, 2, 3);
+}
+
+} // namespace quill::test

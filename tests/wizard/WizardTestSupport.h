@@ -1,0 +1,85 @@
+#pragma once
+
+// A wizard run on the offscreen platform driven with QTest input and scripted
+// dialogs, a patterned picture file to open, and covers composed directly by
+// a Composer with the same field texts to compare the window's cover with.
+
+#include "Fields.h"
+#include "ScriptedDialogs.h"
+#include "Surface.h"
+#include "WizardRun.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace quill::test {
+
+// A picture whose neighbouring pixels differ, with the default transparent
+// colour (255, 0, 255) punched into a block and a scattered grid.
+Surface patternedPicture(int32_t width, int32_t height);
+
+// What a direct composition runs after ReadPicture and ApplySize.
+enum class Step { Background, Shadow, Mirror, Credit };
+
+// The cover a Composer over `fields` makes from the picture file at `path`,
+// opened the way the open button does it, after ReadPicture, ApplySize, the
+// picture moved by (dx, dy) from the centre as a drag moves it, and `steps`.
+Surface composedCover(const FieldValues& fields, const QString& path,
+                      const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
+
+// Equal size and equal bytes in every pixel; the first difference otherwise.
+::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected);
+
+// The preview image ShowPreview makes from `cover` for a preview of `size`.
+QImage scaledPreview(const Surface& cover, QSize size);
+
+// The texts of the window's fields.
+FieldValues fieldValuesOf(const TMainForm& form);
+
+// A shown window with a run behind it, scripted dialogs, and a folder for files.
+class WizardFixture : public ::testing::Test {
+protected:
+    WizardFixture();
+    void TearDown() override;
+
+    // Writes a patterned picture as a BMP file into the folder.
+    QString writePicture(const QString& name, int32_t width, int32_t height);
+    // Answers the open dialog with `path` and clicks "Открыть изображение".
+    void openPicture(const QString& path);
+    // Writes and opens a 200 × 150 picture.
+    void openDefaultPicture();
+    void forward();
+    void back();
+    // Clicks "Далее >" until WizardStep is `step` (forward only).
+    void forwardTo(int step);
+    // Sets a field's text.
+    void type(Field field, const QString& text);
+
+    int step() { return run.sequence().WizardStep; }
+    const Surface& cover() { return *run.composer().Cover.Bitmap; }
+    const tImg& picture() { return run.composer().Picture; }
+    // The direct composition with the window's current field texts.
+    Surface expectedCover(const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
+    // The panels among the five that are visible.
+    QList<QWidget*> visiblePanels();
+    // Puts an odd colour into the preview's top-left pixel, to tell a redraw.
+    void markPreview();
+    bool previewMarked();
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    WizardRun run{dialogs};
+    TMainForm& form = run.form();
+    QString picturePath;
+};
+
+} // namespace quill::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Color.h"
+#include "Fields.h"
+#include "Settings.h"
+
+namespace quill {
+
+class TMainForm;
+class UserDialogs;
+
+// The four colour labels. Each reads its three fields into its setting, opens
+// the colour dialog at the setting's colour and, on OK, stores the chosen
+// colour and writes it back into the fields as decimal texts. A cancel stops
+// after the read: the setting holds what the fields said and the fields keep
+// what was typed. A field that is not an integer fails before the dialog
+// opens, with the channels read before it already stored. Picking neither
+// recomposes the cover nor redraws the preview.
+class ColorPickers {
+public:
+    ColorPickers(TMainForm& form, CoverSettings& settings, UserDialogs& dialogs);
+
+    // TopColor and BottomColor keep whole integers per channel; the dialog
+    // starts at their low 8 bits.
+    void Label20Click();
+    void Label13Click();
+    // TransparentColor and ShadowColor keep the low 8 bits in bytes 0, 1, 2;
+    // the dialog starts at all four bytes and OK stores all four.
+    void Label15Click();
+    void Label14Click();
+
+private:
+    struct ChannelFields {
+        Field red, green, blue;
+    };
+    void pickWholeChannels(tRGB& setting, ChannelFields fields);
+    void pickColorValue(ColorValue& setting, ChannelFields fields);
+    void writeBack(ChannelFields fields, int red, int green, int blue);
+
+    TMainForm& form_;
+    CoverSettings& settings_;
+    UserDialogs& dialogs_;
+};
+
+} // namespace quill

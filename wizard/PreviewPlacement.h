@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace quill {
+
+class TMainForm;
+
+// The preview fit that ApplySize asks for: refits Preview to the cover's
+// proportions from its current bounds (see fitPreview), with the window's
+// outer size, frame and title bar included, and Caption's height, then moves
+// and resizes Preview. Its image takes the new size at the next drawing.
+// Where the window has no frame yet (not shown, or a platform without
+// decorations) the outer size is the client size.
+void fitPreviewToCover(TMainForm& form, int32_t coverWidth, int32_t coverHeight);
+
+} // namespace quill

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ColorPickers.h"
+#include "Composer.h"
+#include "MainForm.h"
+#include "PreviewDrag.h"
+#include "WizardSequence.h"
+
+#include <QString>
+
+namespace quill {
+
+// Hands the composer the window's edit fields. The composer is made before
+// the window, because the window paints its backdrop with the composer's
+// gradient, so it is given this source and the window is attached to it as
+// soon as it exists; no field is read in between.
+class WindowFields : public FieldSource {
+public:
+    void attach(const FieldSource& window) { window_ = &window; }
+    QString fieldText(Field field) const override;
+
+private:
+    const FieldSource* window_ = nullptr;
+};
+
+// One run of the wizard: the composer with the two images and the settings,
+// the window, the name the open dialog last returned, the page sequence, the
+// colour labels and the preview with its drag state, and the connections of
+// the window's events to their handlers (each run through the error display).
+//
+// Made in this order: the composer over WindowFields, the window with the
+// composer's gradient for its backdrop, the backdrop colours stored in the
+// settings, the handlers, the connections.
+class WizardRun {
+public:
+    explicit WizardRun(UserDialogs& dialogs);
+    WizardRun(const WizardRun&) = delete;
+    WizardRun& operator=(const WizardRun&) = delete;
+
+    TMainForm& form() { return form_; }
+    Composer& composer() { return composer_; }
+    WizardSequence& sequence() { return sequence_; }
+    PreviewDrag& preview() { return preview_; }
+    ColorPickers& colorPickers() { return colorPickers_; }
+    // The full path the open dialog returned last, whether or not it opened.
+    const QString& openedPath() const { return openedPath_; }
+
+    // "Открыть изображение": the open flow, then "Далее >" enabled and the
+    // file named in the title line, both only when the picture opened.
+    void btnOpenClick();
+
+private:
+    void connectHandlers();
+
+    WindowFields fields_;
+    Composer composer_{fields_};
+    TMainForm form_;
+    QString openedPath_;
+    PreviewDrag preview_{form_, composer_};
+    ColorPickers colorPickers_;
+    WizardSequence sequence_{form_, composer_, preview_, openedPath_};
+};
+
+} // namespace quill
