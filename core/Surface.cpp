@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace quill {
@@ -39,7 +40,16 @@ qint64 bitmapStorageBytes(qint64 width, qint64 height)
 {
     if (width < 0 || height < 0)
         return -1;
+    if (height == 0)
+        return 0;
+    // A row of 2^31 - 1 pixels takes over 2^32 bytes, so even sizes that fit
+    // in 32 bits can take more than 2^63: such counts stop at the largest.
+    constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+    if (width > (Largest - 3) / 3)
+        return Largest;
     const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
+    if (rowBytes > Largest / height)
+        return Largest;
     return rowBytes * height;
 }
 
@@ -47,7 +57,6 @@ void checkBitmapSize(qint64 width, qint64 height)
 {
     if (width < 0 || height < 0)
         throw Failure(msg::rangeCheckError());
-    // Both are below 2^31, so the product cannot overflow 64 bits.
     if (bitmapStorageBytes(width, height) > MaxBitmapBytes)
         throw Failure(msg::bitmapTooLarge(width, height));
 }
@@ -106,7 +115,8 @@ QFont Surface::font() const
                                             QFont::NoFontMerging));
     f.setHintingPreference(QFont::PreferNoHinting);
     int32_t points = fontSize_ == 0 ? 8 : fontSize_;
-    const int32_t pixels = static_cast<int32_t>(std::lround(std::abs(double(points)) * 96.0 / 72.0));
+    const int32_t pixels =
+        static_cast<int32_t>(std::lround(std::abs(double(points)) * 96.0 / 72.0));
     if (points > 0) {
         f.setPixelSize(std::max(1, pixels));
     } else {

@@ -1,8 +1,12 @@
 #include "JpegDecoder.h"
 
+#include "Failure.h"
+#include "Messages.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <jerror.h>
 #include <jpeglib.h>
 #include <vector>
 
@@ -140,6 +144,8 @@ public:
             return false;
         cinfo_.src = &source_.pub;
         cinfo_.progress = &progress_;
+        // Past this libjpeg asks for a backing store, which it does not have.
+        cinfo_.mem->max_memory_to_use = static_cast<long>(MaxJpegWorkBytes);
         return true;
     }
     bool readHeader() { return guardedReadHeader(&cinfo_, &errors_); }
@@ -148,6 +154,12 @@ public:
     bool finish() { return guardedFinish(&cinfo_, &errors_); }
 
     const jpeg_decompress_struct& info() const { return cinfo_; }
+    // The last fatal error was running out of the memory allowed.
+    bool ranOutOfMemory() const
+    {
+        return errors_.pub.msg_code == JERR_NO_BACKING_STORE ||
+               errors_.pub.msg_code == JERR_OUT_OF_MEMORY;
+    }
 
 private:
     jpeg_decompress_struct cinfo_;
@@ -210,24 +222,35 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
     // libjpeg allocates anything for the whole image.
     checkBitmapSize(jpeg.info().image_width, jpeg.info().image_height);
 
-    if (!jpeg.start())
+    if (!jpeg.start()) {
+        if (jpeg.ranOutOfMemory())
+            throw Failure(msg::bitmapTooLarge(jpeg.info().image_width, jpeg.info().image_height));
         return std::nullopt;
+    }
     const RowStore store = storeFor(jpeg.info());
     if (store == nullptr)
         return std::nullopt;
 
     const auto width = static_cast<int32_t>(jpeg.info().output_width);
     const auto height = static_cast<int32_t>(jpeg.info().output_height);
-    Surface picture(width, height);
+    // Every byte is written below: filling the picture white first, as a new
+    // Surface is, would double the time a tiny file can make us spend.
+    QImage picture(width, height, QImage::Format_BGR888);
+    if (picture.isNull())
+        throw Failure(msg::bitmapTooLarge(width, height));
+    const size_t pixelBytes = size_t(width) * 3;
+    const size_t padding = size_t(picture.bytesPerLine()) - pixelBytes;
     std::vector<JSAMPLE> row(size_t(width) * size_t(jpeg.info().output_components));
     for (int32_t y = 0; y < height; ++y) {
         if (!jpeg.readRow(row.data()))
             return std::nullopt;
-        store(row.data(), picture.rowAddress(y), width);
+        uint8_t* out = picture.scanLine(y);
+        store(row.data(), out, width);
+        std::memset(out + pixelBytes, 0, padding);
     }
     if (!jpeg.finish())
         return std::nullopt;
-    return picture;
+    return Surface::fromImage(picture);
 }
 
 } // namespace quill

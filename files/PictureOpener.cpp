@@ -8,7 +8,11 @@ namespace quill {
 
 Surface openPictureFile(const QString& path)
 {
-    const QByteArray data = readPictureBytes(path);
+    return openPictureBytes(readPictureBytes(path));
+}
+
+Surface openPictureBytes(const QByteArray& data)
+{
     if (std::optional<Surface> jpeg = decodeJpeg(data))
         return std::move(*jpeg);
     return decodeBmp(data);

@@ -2,6 +2,7 @@
 
 #include "Surface.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace quill {
@@ -13,5 +14,9 @@ namespace quill {
 // file "%s". %s", "Stream read error", "Bitmap image is not valid" or
 // "Bitmap of W × H pixels is too large".
 Surface openPictureFile(const QString& path);
+
+// The same decoding for a file's whole contents already in memory, with the
+// same failures except the file's own ("Cannot open file ...").
+Surface openPictureBytes(const QByteArray& data);
 
 } // namespace quill

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool x11-utils openbox imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

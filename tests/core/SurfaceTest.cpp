@@ -3,6 +3,7 @@
 #include "Failure.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace quill;
 
@@ -33,6 +34,30 @@ TEST(Surface, TooLargeFailsBeforeAllocating)
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), QString::fromUtf8("Bitmap of 30000 × 30000 pixels is too large"));
     }
+}
+
+TEST(Surface, StorageOfHugeSizesDoesNotOverflow)
+{
+    // Rows of 2^31 - 1 pixels take 6 GiB each: the storage of sizes that fit
+    // in 32 bits can pass 2^63 bytes, and a wrapped count once looked small.
+    const qint64 Largest = std::numeric_limits<qint64>::max();
+    const struct {
+        qint64 width, height, bytes;
+    } cases[] = {
+        {INT32_MAX, INT32_MAX, Largest},
+        {1926587904, 1725261312, Largest},
+        {INT32_MAX, 1, 6442450944},
+        {1, INT32_MAX, qint64(4) * INT32_MAX},
+        {Largest, 1, Largest},
+        {Largest, 0, 0},
+        {0, Largest, 0},
+        {5, 3, 48},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        EXPECT_EQ(bitmapStorageBytes(c.width, c.height), c.bytes);
+    }
+    EXPECT_THROW(checkBitmapSize(INT32_MAX, INT32_MAX), Failure);
 }
 
 TEST(Surface, LineExcludesItsEndAndClips)

@@ -1,0 +1,198 @@
+#include "ChildProbe.h"
+#include "Failure.h"
+#include "JpegDecoder.h"
+#include "JpegFixtures.h"
+#include "Messages.h"
+#include "OutcomeChecks.h"
+#include "PictureOpener.h"
+#include "Surface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+constexpr qint64 MiB = qint64(1) << 20;
+// What a file that is refused may cost: nothing in proportion to what it claims.
+constexpr qint64 RefusalBudget = 64 * MiB;
+// What any file may cost, the picture included.
+constexpr qint64 PictureBudget = MaxBitmapBytes / 5 * 6;
+
+// Opening as the user's file would be opened, in words: "picture W x H" or
+// the failure's message.
+std::string openOutcome(const QByteArray& file)
+{
+    try {
+        const Surface picture = openPictureBytes(file);
+        return "picture " + std::to_string(picture.width()) + " x " +
+               std::to_string(picture.height());
+    } catch (const Failure& failure) {
+        return failure.message().toStdString();
+    }
+}
+
+void appendLe(QByteArray& bytes, quint32 value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// A Windows bitmap file with a 40-byte header and the pixel data right after
+// the palette.
+QByteArray bitmapFile(qint32 width, qint32 height, quint16 bits, quint32 compression,
+                      int paletteEntries, const QByteArray& pixels)
+{
+    const quint32 pixelOffset = 14 + 40 + 4 * paletteEntries;
+    QByteArray file("BM");
+    appendLe(file, pixelOffset + quint32(pixels.size()), 4);
+    appendLe(file, 0, 4);
+    appendLe(file, pixelOffset, 4);
+    appendLe(file, 40, 4);
+    appendLe(file, quint32(width), 4);
+    appendLe(file, quint32(height), 4);
+    appendLe(file, 1, 2); // planes
+    appendLe(file, bits, 2);
+    appendLe(file, compression, 4);
+    appendLe(file, quint32(pixels.size()), 4);
+    appendLe(file, 2835, 4);
+    appendLe(file, 2835, 4);
+    appendLe(file, quint32(paletteEntries), 4);
+    appendLe(file, 0, 4);
+    for (int i = 0; i < paletteEntries; ++i)
+        appendLe(file, quint32(i * 0x010203), 4);
+    return file + pixels;
+}
+
+// A run-length coded 8-bit bitmap whose codes fill the first rows and end
+// the bitmap: a few kilobytes for any size.
+QByteArray rle8Bomb(qint32 width, qint32 height)
+{
+    QByteArray codes;
+    for (int i = 0; i < 1500; ++i)
+        codes.append(char(255)).append(char(i % 256));
+    codes.append(char(0)).append(char(1));
+    return bitmapFile(width, height, 8, 1, 256, codes);
+}
+
+// A JPEG made by libjpeg whose frame header is then changed to claim another size.
+QByteArray jpegClaiming(JpegSpec spec, int width, int height)
+{
+    QByteArray jpeg = makeJpeg(spec);
+    const int frame = findFrameHeader(jpeg);
+    if (frame < 0)
+        return {};
+    qToBigEndian(quint16(height), jpeg.data() + frame + 5);
+    qToBigEndian(quint16(width), jpeg.data() + frame + 7);
+    return jpeg;
+}
+
+// A progressive grayscale file of `scans` scans: the DC scan, then one AC
+// scan repeated. libjpeg only warns about the repeats, so nothing but the
+// decoder's own scan limit stops it going over the whole image each time.
+QByteArray manyScans(int scans, int width, int height)
+{
+    const QByteArray two = jpegClaiming({16, 16, JpegKind::Gray, true, 2}, width, height);
+    const int second = int(two.lastIndexOf(QByteArray("\xFF\xDA", 2)));
+    const int end = int(two.lastIndexOf(QByteArray("\xFF\xD9", 2)));
+    if (second < 0 || end < second)
+        return {};
+    QByteArray file = two.left(end);
+    const QByteArray acScan = two.mid(second, end - second);
+    for (int i = 2; i < scans; ++i)
+        file += acScan;
+    return file + QByteArray("\xFF\xD9", 2);
+}
+
+struct Bomb {
+    const char* name;
+    QByteArray file;
+    std::string outcome;
+    qint64 budget;
+};
+
+std::string tooLarge(qint64 width, qint64 height)
+{
+    return msg::bitmapTooLarge(width, height).toStdString();
+}
+
+} // namespace
+
+TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
+{
+    // The widest rows of 16384 pixels: 21845 of them fit the bitmap limit.
+    const qint32 rleWidth = 16384;
+    const qint32 rleHeight = qint32(MaxBitmapBytes / (rleWidth * 3));
+    // A grayscale progressive file keeps 2 bytes a pixel of coefficients:
+    // 13824 x 13824 is just within the decoder's memory, 14200 x 14200 is not,
+    // though both are within the bitmap limit.
+    const Bomb bombs[] = {
+        {"60-byte bitmap claiming 30000 x 30000",
+         bitmapFile(30000, 30000, 24, 0, 0, QByteArray(6, '\x7F')), tooLarge(30000, 30000),
+         RefusalBudget},
+        {"JPEG header claiming 65500 x 65500",
+         jpegClaiming({8, 8, JpegKind::YCbCr420}, 65500, 65500), tooLarge(65500, 65500),
+         RefusalBudget},
+        {"RLE bitmap of a few KB one row past the limit", rle8Bomb(rleWidth, rleHeight + 1),
+         tooLarge(rleWidth, rleHeight + 1), RefusalBudget},
+        {"RLE bitmap of a few KB just within the limit", rle8Bomb(rleWidth, rleHeight),
+         "picture " + std::to_string(rleWidth) + " x " + std::to_string(rleHeight), PictureBudget},
+        {"progressive JPEG with 1000 scans", manyScans(1000, 2048, 2048),
+         msg::bitmapNotValid().toStdString(), RefusalBudget},
+        {"progressive JPEG whose coefficients pass the decoder's memory",
+         jpegClaiming({16, 16, JpegKind::Gray, true}, 14200, 14200), tooLarge(14200, 14200),
+         RefusalBudget},
+        {"progressive colour JPEG claiming 18000 x 19000",
+         jpegClaiming({16, 16, JpegKind::YCbCr444, true}, 18000, 19000), tooLarge(18000, 19000),
+         RefusalBudget},
+        {"progressive JPEG just within the decoder's memory",
+         jpegClaiming({16, 16, JpegKind::Gray, true}, 13824, 13824), "picture 13824 x 13824",
+         PictureBudget},
+    };
+    for (const Bomb& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        ASSERT_LT(bomb.file.size(), 16 * 1024); // small files all
+        const ChildReport report = runInChild([&] { return openOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, bomb.outcome);
+        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
+}
+
+TEST(HostileFiles, TheScanBombStopsAtTheScanLimit)
+{
+    // Just within the limit the same construction decodes: it is the count
+    // of scans that the 1000-scan file is refused for.
+    EXPECT_TRUE(decodeJpeg(manyScans(MaxJpegScans, 64, 64)).has_value());
+    EXPECT_FALSE(decodeJpeg(manyScans(MaxJpegScans + 1, 64, 64)).has_value());
+}
+
+TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
+{
+    // Every input that once crashed, hung or broke the contract of a fuzz
+    // target, replayed through all of them: the bitmap reader, the opener
+    // and the integer conversion.
+    const QDir folder(QStringLiteral(QUILLBOX_CRASHERS_DIR));
+    ASSERT_TRUE(folder.exists(QStringLiteral("README.md"))) << QUILLBOX_CRASHERS_DIR;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : names) {
+        if (name == QLatin1String("README.md"))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const ChildReport report = runInChild([&] {
+            return fuzz::checkBmpReader(bytes) + fuzz::checkPictureOpener(bytes) +
+                   fuzz::checkIntConvert(bytes);
+        });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, "");
+        EXPECT_LT(report.peakGrowthBytes, PictureBudget);
+    }
+}
