@@ -6,51 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
-#include <cstdlib>
-#include <jpeglib.h>
-#include <vector>
 
 using namespace quill::test;
-
-namespace {
-
-// Codings the test fixtures do not make: arithmetic coding and restart
-// markers, each a path of its own inside the decoder.
-QByteArray makeVariant(bool arithmetic, unsigned restartRows)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = 24;
-    cinfo.image_height = 20;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 60, TRUE);
-    cinfo.arith_code = arithmetic ? TRUE : FALSE;
-    cinfo.restart_in_rows = int(restartRows);
-    if (arithmetic)
-        jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(cinfo.image_width * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (size_t i = 0; i < row.size(); ++i)
-            row[i] = sourceSample(int(i / 3), int(cinfo.next_scanline), int(i % 3));
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), qsizetype(size));
-    jpeg_destroy_compress(&cinfo);
-    std::free(buffer);
-    return bytes;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,8 +26,9 @@ int main(int argc, char** argv)
         {"progressive-gray-12-scans.jpg", makeJpeg({16, 8, JpegKind::Gray, true, 12})},
         {"cmyk.jpg", makeJpeg({9, 7, JpegKind::Cmyk})},
         {"ycck.jpg", makeJpeg({9, 7, JpegKind::Ycck})},
-        {"restart-markers.jpg", makeVariant(false, 1)},
-        {"arithmetic-progressive.jpg", makeVariant(true, 0)},
+        {"restart-markers.jpg", makeJpeg({.width = 24, .height = 20, .restartRows = 1})},
+        {"arithmetic-progressive.jpg",
+         makeJpeg({.width = 24, .height = 20, .progressive = true, .arithmetic = true})},
     };
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder))

@@ -122,6 +122,8 @@ QByteArray makeJpeg(const JpegSpec& spec)
         jpeg_set_colorspace(&cinfo, JCS_YCCK);
     if (spec.kind == JpegKind::YCbCr444)
         cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
+    cinfo.arith_code = spec.arithmetic ? TRUE : FALSE;
+    cinfo.restart_in_rows = spec.restartRows;
 
     std::vector<jpeg_scan_info> script;
     if (spec.grayScans > 0) {

@@ -18,6 +18,10 @@ struct JpegSpec {
     // A progressive grayscale file with exactly this many scans (> 0).
     int grayScans = 0;
     int quality = 75;
+    // Arithmetic instead of Huffman coding.
+    bool arithmetic = false;
+    // A restart marker after every this many MCU rows (0: none).
+    int restartRows = 0;
 };
 
 QByteArray makeJpeg(const JpegSpec& spec);
