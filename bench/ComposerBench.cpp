@@ -2,9 +2,9 @@
 // a drag step runs it, beside the memory floor of the same sizes: filling the
 // cover's bytes once and copying the picture's bytes once.
 
+#include "BenchMain.h"
 #include "BenchPicture.h"
 #include "Composer.h"
-#include "EmbeddedFonts.h"
 #include "Fields.h"
 
 #include <QGuiApplication>
@@ -130,15 +130,7 @@ BENCHMARK(BM_Pass)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QGuiApplication app(argc, argv);
-    if (!registerEmbeddedFonts())
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

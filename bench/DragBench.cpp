@@ -4,9 +4,9 @@
 // repaints the preview. The window runs on the offscreen platform with a
 // 640 × 480 picture opened through answering dialogs.
 
+#include "BenchMain.h"
 #include "BenchPicture.h"
 #include "CoverBmpWriter.h"
-#include "EmbeddedFonts.h"
 #include "WizardRun.h"
 
 #include <QApplication>
@@ -14,7 +14,6 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
 
 using namespace quill;
 
@@ -102,17 +101,7 @@ BENCHMARK(BM_DragMove)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    chooseOffscreenPlatform();
     QApplication app(argc, argv);
-    if (!registerEmbeddedFonts()) {
-        std::fputs("drag_bench: the built-in fonts could not be registered\n", stderr);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runRegisteredBenchmarks(argc, argv);
 }

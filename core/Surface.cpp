@@ -61,15 +61,34 @@ void checkBitmapSize(qint64 width, qint64 height)
         throw Failure(msg::bitmapTooLarge(width, height));
 }
 
-Surface::Surface(int32_t width, int32_t height) : image_(whiteImage(width, height)) {}
+Surface::Surface(int32_t width, int32_t height)
+    : image_(whiteImage(width, height)), width_(width), height_(height)
+{}
 
 Surface Surface::fromImage(const QImage& image)
 {
     Surface surface;
     checkBitmapSize(image.width(), image.height());
-    if (!image.isNull())
+    if (!image.isNull()) {
         surface.image_ = image.convertToFormat(QImage::Format_BGR888);
+        surface.width_ = image.width();
+        surface.height_ = image.height();
+    }
     return surface;
+}
+
+uint8_t* Surface::rowAddress(int32_t y)
+{
+    // Rows without pixels share one placeholder, so that loops over no pixels
+    // never meet a null address.
+    static uint8_t noPixels[4];
+    return image_.isNull() ? noPixels : image_.scanLine(y);
+}
+
+const uint8_t* Surface::rowAddress(int32_t y) const
+{
+    static const uint8_t noPixels[4] = {};
+    return image_.isNull() ? noPixels : image_.constScanLine(y);
 }
 
 void Surface::resize(int32_t width, int32_t height)
@@ -78,10 +97,12 @@ void Surface::resize(int32_t width, int32_t height)
         return;
     QImage next = whiteImage(width, height);
     const int32_t commonW = std::min(width, this->width());
-    const int32_t commonH = std::min(height, this->height());
+    const int32_t commonH = commonW > 0 ? std::min(height, this->height()) : 0;
     for (int32_t y = 0; y < commonH; ++y)
         std::memcpy(next.scanLine(y), image_.constScanLine(y), size_t(commonW) * 3);
     image_ = std::move(next);
+    width_ = width;
+    height_ = height;
 }
 
 void Surface::line(int32_t x0, int32_t y, int32_t x1)
@@ -168,6 +189,8 @@ void Surface::keyedCopy(int32_t x, int32_t y, const Surface& source, ColorRef ke
     const int64_t x1 = std::min<int64_t>(source.width(), int64_t(width()) - x);
     const int64_t y0 = std::max<int64_t>(0, -int64_t(y));
     const int64_t y1 = std::min<int64_t>(source.height(), int64_t(height()) - y);
+    if (x0 >= x1)
+        return;
     for (int64_t sy = y0; sy < y1; ++sy) {
         const uint8_t* s = source.rowAddress(int32_t(sy)) + x0 * 3;
         uint8_t* d = rowAddress(int32_t(sy + y)) + (x0 + x) * 3;

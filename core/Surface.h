@@ -40,11 +40,13 @@ public:
     // the rest are white. Negative sizes throw "Range check error".
     void resize(int32_t width, int32_t height);
 
-    int32_t width() const { return image_.width(); }
-    int32_t height() const { return image_.height(); }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
     // Row 0 is the top row. Valid until the surface is resized or replaced.
-    uint8_t* rowAddress(int32_t y) { return image_.scanLine(y); }
-    const uint8_t* rowAddress(int32_t y) const { return image_.constScanLine(y); }
+    // A surface 0 pixels wide still has its rows; they hold no pixels.
+    uint8_t* rowAddress(int32_t y);
+    const uint8_t* rowAddress(int32_t y) const;
+    // Null when the surface has no pixels (a width or height of 0).
     const QImage& image() const { return image_; }
 
     void setPenColor(ColorRef color) { pen_ = color; }
@@ -79,6 +81,9 @@ public:
 
 private:
     QImage image_;
+    // Kept apart from the image, which cannot be 0 pixels wide and still have rows.
+    int32_t width_ = 0;
+    int32_t height_ = 0;
     ColorRef pen_ = 0;
     bool brushClear_ = false;
     QString fontName_ = QStringLiteral("Tahoma");

@@ -210,3 +210,23 @@ TEST(ApplySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
         rig.composer.DrawCredit();
     }
 }
+
+TEST(ApplySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
+{
+    Rig rig;
+    rig.openPicture(patternedPicture(400, 300, 0));
+    rig.set(Field::txtWide, QStringLiteral("0"));
+    rig.set(Field::txtHigh, QStringLiteral("600"));
+    rig.placePicture();
+    const tImg& cover = rig.composer.Cover;
+    EXPECT_EQ(cover.Width, 0);
+    EXPECT_EQ(cover.Height, 600);
+    EXPECT_EQ(cover.Bitmap->height(), 600);
+    EXPECT_EQ(cover.Rows.size(), 600u);
+
+    rig.composer.BackgroundPass();
+    rig.composer.ShadowPass();
+    rig.composer.MirrorPass();
+    rig.composer.DrawCredit();
+    EXPECT_EQ(cover.Bitmap->width(), 0);
+}

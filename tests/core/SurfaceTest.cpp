@@ -21,9 +21,29 @@ TEST(Surface, CreateIsWhiteAndZeroSizeIsEmpty)
 {
     Surface s(3, 2);
     EXPECT_EQ(pixelAt(s, 2, 1), makeColorRef(255, 255, 255));
-    Surface empty(0, 5);
-    EXPECT_EQ(empty.width(), 0);
-    EXPECT_EQ(empty.height(), 0);
+    Surface flat(5, 0);
+    EXPECT_EQ(flat.width(), 5);
+    EXPECT_EQ(flat.height(), 0);
+    EXPECT_TRUE(flat.image().isNull());
+}
+
+TEST(Surface, ZeroWidthKeepsItsRowsAndDrawsNothing)
+{
+    Surface narrow(0, 5);
+    EXPECT_EQ(narrow.width(), 0);
+    EXPECT_EQ(narrow.height(), 5);
+    EXPECT_NE(narrow.rowAddress(4), nullptr);
+    narrow.setPenColor(makeColorRef(1, 2, 3));
+    narrow.line(-10, 2, 10);
+    narrow.keyedCopy(-1, 0, Surface(3, 3), makeColorRef(255, 0, 255));
+    narrow.textOut(0, 0, QStringLiteral("Quillbox"));
+
+    narrow.resize(2, 5);
+    EXPECT_EQ(narrow.height(), 5);
+    EXPECT_EQ(pixelAt(narrow, 1, 4), makeColorRef(255, 255, 255));
+    narrow.resize(0, 7);
+    EXPECT_EQ(narrow.width(), 0);
+    EXPECT_EQ(narrow.height(), 7);
 }
 
 TEST(Surface, TooLargeFailsBeforeAllocating)
