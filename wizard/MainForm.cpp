@@ -5,6 +5,7 @@
 
 #include <QScreen>
 #include <QStyle>
+#include <limits>
 
 namespace quill {
 namespace {
@@ -119,6 +120,8 @@ QLineEdit* TMainForm::makeEdit(QWidget* panel, Field field, int left, int top, i
 {
     auto* edit = new QLineEdit(defaultFieldText(field), panel);
     edit->setObjectName(fieldName(field));
+    // Free text of any length: only the conversion decides what is valid.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(left, top, width, EditHeight);
     edit->setFont(tahoma(11, false));
     QPalette p = edit->palette();

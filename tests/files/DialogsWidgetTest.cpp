@@ -1,4 +1,5 @@
 #include "ColorPicker.h"
+#include "DialogMemory.h"
 #include "ErrorBox.h"
 #include "JpegFixtures.h"
 #include "PictureFileDialog.h"
@@ -8,6 +9,8 @@
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -172,6 +175,24 @@ TEST(ColorDialog, SolidColoursWithTheSixteenCustomColoursKeptForTheRun)
     const auto again = makeColorDialog(nullptr);
     EXPECT_EQ(QColorDialog::customColor(3), QColor(1, 2, 3));
     EXPECT_EQ(QColorDialog::customColor(4), start[4]);
+}
+
+TEST(DialogMemory, WhatQtsDialogsRememberStaysInAFolderOfTheRun)
+{
+    const QString userConfig =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // Both dialogs write their state as they go.
+    makeColorDialog(nullptr).reset();
+    delete new PictureFileDialog(nullptr, QFileDialog::AcceptOpen);
+
+    const QString folder = keepDialogMemoryForThisRun();
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_FALSE(folder.startsWith(userConfig));
+    const QString file = QSettings(QSettings::UserScope, "QtProject").fileName();
+    EXPECT_TRUE(file.startsWith(folder + '/')) << file.toStdString();
+    QSettings written(file, QSettings::IniFormat);
+    EXPECT_TRUE(written.contains("Qt/customColors/0"));
+    EXPECT_TRUE(written.contains("FileDialog/lastVisited"));
 }
 
 TEST(ColorDialog, ColourReferencesMapToColoursAndBack)

@@ -19,6 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 unset QT_QPA_PLATFORM
+# The program keeps nothing between runs: its configuration folder must stay empty.
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME"
 
 step=0
 shot() {
@@ -142,4 +145,6 @@ click 434 459 # "Выход"
 for _ in $(seq 25); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$app" 2>/dev/null; then fail "the program did not end on Выход"; fi
 wait "$app" || fail "the program ended with a failure code"
+left=$(find "$XDG_CONFIG_HOME" -mindepth 1)
+[ -z "$left" ] || fail "the run left settings behind: $left"
 echo "e2e: saved cover matches quillbox-render (offset $dx,$dy); screenshots in $out"

@@ -149,10 +149,10 @@ TEST_F(MainFormTest, FieldsStartAtTheirDefaultsAndAreReadAsTyped)
         // Free text: no filter, no length limit.
         EXPECT_EQ(edit->validator(), nullptr);
         EXPECT_EQ(edit->inputMask(), QString());
-        EXPECT_EQ(edit->maxLength(), QLineEdit().maxLength());
         EXPECT_EQ(edit->height(), 21);
 
-        const QString typed = QStringLiteral(" x-1$%1 ").arg(i) + QString(300, QChar('9'));
+        // Longer than a line edit takes by default.
+        const QString typed = QStringLiteral(" x-1$%1 ").arg(i) + QString(40000, QChar('9'));
         edit->setText(typed);
         EXPECT_EQ(form.fieldText(f), typed);
     }

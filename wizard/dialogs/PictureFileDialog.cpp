@@ -1,5 +1,6 @@
 #include "PictureFileDialog.h"
 
+#include "DialogMemory.h"
 #include "PictureFileTypes.h"
 #include "PicturePreviewPane.h"
 
@@ -10,8 +11,20 @@
 
 namespace quill {
 
+namespace {
+
+// Qt's file dialog reads its remembered state while it is being made, so the
+// run's own settings folder must be in place before then.
+QWidget* afterKeepingDialogMemoryForThisRun(QWidget* parent)
+{
+    keepDialogMemoryForThisRun();
+    return parent;
+}
+
+} // namespace
+
 PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
-    : QFileDialog(parent)
+    : QFileDialog(afterKeepingDialogMemoryForThisRun(parent))
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(mode);
