@@ -19,7 +19,8 @@ void Composer::ShadowPass()
 void Composer::DrawShadow(const tImg& img)
 {
     const int32_t length = Settings.ShadowLength;
-    if (length < 1)
+    // On a cover 0 pixels wide every line is empty.
+    if (length < 1 || Cover.Width <= 0)
         return;
     const double tangent = shadowTangent(Settings.ShadowAngle);
     const int32_t lineZeroRow = wrapSub(img.Bottom, 2);

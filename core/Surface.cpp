@@ -45,9 +45,9 @@ qint64 bitmapStorageBytes(qint64 width, qint64 height)
     // A row of 2^31 - 1 pixels takes over 2^32 bytes, so even sizes that fit
     // in 32 bits can take more than 2^63: such counts stop at the largest.
     constexpr qint64 Largest = std::numeric_limits<qint64>::max();
-    if (width > (Largest - 3) / 3)
+    if (width > (Largest - 3 - RowTableEntryBytes) / 3)
         return Largest;
-    const qint64 rowBytes = (width * 3 + 3) / 4 * 4;
+    const qint64 rowBytes = (width * 3 + 3) / 4 * 4 + RowTableEntryBytes;
     if (rowBytes > Largest / height)
         return Largest;
     return rowBytes * height;

@@ -9,16 +9,22 @@
 
 namespace quill {
 
-// Largest pixel storage we allocate for one bitmap (rows padded to 4 bytes).
-// The fuzz build sets a far smaller one, so that its inputs claiming the
-// largest pictures cost milliseconds there instead of seconds.
+// Largest storage we allocate for one bitmap: its rows, padded to 4 bytes,
+// and its row table. The fuzz build sets a far smaller one, so that its
+// inputs claiming the largest pictures cost milliseconds there instead of
+// seconds.
 #ifndef QUILLBOX_MAX_BITMAP_BYTES
 #define QUILLBOX_MAX_BITMAP_BYTES (qint64(1) << 30)
 #endif
 inline constexpr qint64 MaxBitmapBytes = QUILLBOX_MAX_BITMAP_BYTES;
 
-// Bytes of storage for a 24-bit bitmap, rows padded to 4 bytes; -1 when a
-// dimension is negative, the largest qint64 when the count does not fit.
+// One entry of a bitmap's row table: the address of a row.
+inline constexpr qint64 RowTableEntryBytes = qint64(sizeof(uint8_t*));
+
+// Bytes of storage for a 24-bit bitmap: its rows, padded to 4 bytes, and one
+// row-table entry per row, so that even a bitmap 0 pixels wide pays for its
+// rows. -1 when a dimension is negative, the largest qint64 when the count
+// does not fit.
 qint64 bitmapStorageBytes(qint64 width, qint64 height);
 
 // Throws "Bitmap of W × H pixels is too large" when the storage would pass the limit.

@@ -19,7 +19,7 @@ case $seconds in
   '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2; exit 2 ;;
 esac
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bmp_reader fuzz_picture_opener fuzz_int_convert)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bmp_reader fuzz_picture_opener fuzz_int_convert fuzz_composer)
 
 build=build/fuzz
 settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBOX_FUZZ=ON
@@ -37,6 +37,9 @@ declare -A dictionaries=(
   [fuzz_picture_opener]=fuzz/jpeg.dict
   [fuzz_int_convert]=fuzz/int.dict
 )
+
+# Leaks inside fontconfig are its own business (see the file).
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 failed=()
 for target in "${targets[@]}"; do

@@ -18,7 +18,7 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 if [ -x fuzz/run.sh ]; then
   echo "== Fuzz smoke run"
-  fuzz/run.sh 20
+  fuzz/run.sh 15
 fi
 
 echo "== Sanitizer build"

@@ -202,9 +202,9 @@ TEST(BmpHeader, PicturesPastTheMemoryLimitFailBeforeAnyAllocation)
     f.height = 1;
     cases.push_back({"widest 1-bit row", f, f.width, 1});
     f = small24();
-    f.width = 4; // 12 bytes a row: one row past 1 GiB
-    f.height = 89478486;
-    cases.push_back({"one row too many", f, 4, 89478486});
+    f.width = 4; // 12 bytes a row and 8 of row table: one row past 1 GiB
+    f.height = 53687092;
+    cases.push_back({"one row too many", f, 4, 53687092});
     f = smallIndexed();
     f.headerBytes = 12;
     f.width = 65535;

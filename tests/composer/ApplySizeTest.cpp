@@ -229,4 +229,9 @@ TEST(ApplySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
     rig.composer.MirrorPass();
     rig.composer.DrawCredit();
     EXPECT_EQ(cover.Bitmap->width(), 0);
+
+    // Its row table is storage too: no more rows than the bitmap limit pays for.
+    rig.set(Field::txtHigh, QStringLiteral("2147483647"));
+    EXPECT_EQ(failureOf([&] { rig.placePicture(); }),
+              QString::fromUtf8("Bitmap of 0 × 2147483647 pixels is too large"));
 }

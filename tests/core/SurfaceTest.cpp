@@ -66,18 +66,21 @@ TEST(Surface, StorageOfHugeSizesDoesNotOverflow)
     } cases[] = {
         {INT32_MAX, INT32_MAX, Largest},
         {1926587904, 1725261312, Largest},
-        {INT32_MAX, 1, 6442450944},
-        {1, INT32_MAX, qint64(4) * INT32_MAX},
+        {INT32_MAX, 1, 6442450944 + 8},
+        {1, INT32_MAX, qint64(4 + 8) * INT32_MAX},
         {Largest, 1, Largest},
         {Largest, 0, 0},
-        {0, Largest, 0},
-        {5, 3, 48},
+        // No pixels, but a row table of 2^63 - 1 entries.
+        {0, Largest, Largest},
+        {0, 1000, 8000},
+        {5, 3, 48 + 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
         EXPECT_EQ(bitmapStorageBytes(c.width, c.height), c.bytes);
     }
     EXPECT_THROW(checkBitmapSize(INT32_MAX, INT32_MAX), Failure);
+    EXPECT_THROW(checkBitmapSize(0, INT32_MAX), Failure);
 }
 
 TEST(Surface, LineExcludesItsEndAndClips)

@@ -1,4 +1,5 @@
 #include "ChildProbe.h"
+#include "ComposerScript.h"
 #include "Failure.h"
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
@@ -124,9 +125,10 @@ std::string tooLarge(qint64 width, qint64 height)
 
 TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
 {
-    // The widest rows of 16384 pixels: 21845 of them fit the bitmap limit.
+    // The widest rows of 16384 pixels: 21841 of them, with their row table,
+    // fit the bitmap limit.
     const qint32 rleWidth = 16384;
-    const qint32 rleHeight = qint32(MaxBitmapBytes / (rleWidth * 3));
+    const qint32 rleHeight = qint32(MaxBitmapBytes / (rleWidth * 3 + RowTableEntryBytes));
     // A grayscale progressive file keeps 2 bytes a pixel of coefficients:
     // 13824 x 13824 is just within the decoder's memory, 14200 x 14200 is not,
     // though both are within the bitmap limit.
@@ -175,8 +177,8 @@ TEST(HostileFiles, TheScanBombStopsAtTheScanLimit)
 TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
 {
     // Every input that once crashed, hung or broke the contract of a fuzz
-    // target, replayed through all of them: the bitmap reader, the opener
-    // and the integer conversion.
+    // target, replayed through all of them: the bitmap reader, the opener,
+    // the integer conversion and the composer script.
     const QDir folder(QStringLiteral(QUILLBOX_CRASHERS_DIR));
     ASSERT_TRUE(folder.exists(QStringLiteral("README.md"))) << QUILLBOX_CRASHERS_DIR;
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -189,7 +191,7 @@ TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
         const QByteArray bytes = file.readAll();
         const ChildReport report = runInChild([&] {
             return fuzz::checkBmpReader(bytes) + fuzz::checkPictureOpener(bytes) +
-                   fuzz::checkIntConvert(bytes);
+                   fuzz::checkIntConvert(bytes) + fuzz::checkComposerScript(bytes);
         });
         ASSERT_TRUE(report.finished) << report.outcome;
         EXPECT_EQ(report.outcome, "");

@@ -1,0 +1,203 @@
+#include "ComposerScript.h"
+
+#include "Arith.h"
+#include "Composer.h"
+#include "Failure.h"
+#include "Messages.h"
+#include "PreviewFit.h"
+
+#include <QRegularExpression>
+#include <array>
+#include <exception>
+#include <functional>
+
+namespace quill::fuzz {
+namespace {
+
+// The script's bytes, read front to back; past the end every read gives 0.
+class ScriptBytes {
+public:
+    explicit ScriptBytes(const QByteArray& bytes) : bytes_(bytes) {}
+
+    bool atEnd() const { return at_ >= bytes_.size(); }
+    uint8_t byte() { return atEnd() ? 0 : uint8_t(bytes_[at_++]); }
+    uint32_t word()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= uint32_t(byte()) << (8 * i);
+        return value;
+    }
+    // 0 .. count - 1.
+    int choice(int count) { return byte() % count; }
+    QString text(int longest)
+    {
+        const int length = choice(longest + 1);
+        QByteArray utf8;
+        for (int i = 0; i < length; ++i)
+            utf8.append(char(byte()));
+        return QString::fromUtf8(utf8);
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype at_ = 0;
+};
+
+// Values where the arithmetic changes course, and the ends of the range.
+constexpr std::array<int32_t, 20> TellingValues = {
+    0,   1,   -1,  2,   5,   45,  90, -90,       180,       270,
+    255, 256, 100, 200, 600, 800, 89, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+
+QString fieldText(ScriptBytes& in, Field field)
+{
+    if (field == Field::InnerText)
+        return in.text(6);
+    switch (in.choice(4)) {
+    case 0:
+        return QString::number(TellingValues[size_t(in.choice(int(TellingValues.size())))]);
+    case 1:
+        return QString::number(int32_t(in.word() % 4001) - 2000);
+    case 2:
+        return QString::number(int32_t(in.word()));
+    default:
+        return in.text(5);
+    }
+}
+
+Surface pictureFrom(ScriptBytes& in)
+{
+    const int width = in.choice(33), height = in.choice(33);
+    if (width == 0 || height == 0)
+        return Surface();
+    Surface picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = picture.rowAddress(y);
+        for (int x = 0; x < width; ++x) {
+            const uint8_t kind = in.byte();
+            const bool transparent = kind < 64;
+            row[3 * x] = transparent ? 255 : kind;
+            row[3 * x + 1] = transparent ? 0 : uint8_t(kind * 7);
+            row[3 * x + 2] = transparent ? 255 : uint8_t(kind * 13);
+        }
+    }
+    return picture;
+}
+
+bool isComposerFailure(const QString& message)
+{
+    static const QRegularExpression notAnInteger(
+        QStringLiteral("^'.*' is not a valid integer value$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tooLarge(
+        QStringLiteral("^Bitmap of \\d+ × \\d+ pixels is too large$"));
+    return message == msg::rangeCheckError() || message == msg::divisionByZero() ||
+           message == msg::floatDivisionByZero() || message == msg::invalidFloatOperation() ||
+           notAnInteger.match(message).hasMatch() || tooLarge.match(message).hasMatch();
+}
+
+// Runs one step; a failure it may raise is part of the game.
+std::string runStep(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const Failure& failure) {
+        if (!isComposerFailure(failure.message()))
+            return "unexpected message \"" + failure.message().toStdString() + '"';
+    } catch (const std::exception& e) {
+        return std::string("exception other than a failure: ") + e.what();
+    } catch (...) {
+        return "exception of an unknown type";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string checkComposerScript(const QByteArray& script)
+{
+    ScriptBytes in(script);
+    FieldValues fields;
+    Composer composer(fields);
+    composer.Picture.Bitmap = std::make_unique<Surface>(pictureFrom(in));
+    fields.set(Field::InnerText, in.text(6));
+
+    bool read = false, sized = false;
+    PreviewBox preview{30, 57, 280, 363};
+    std::string problem;
+    for (int steps = 0; steps < 32 && problem.empty() && !in.atEnd(); ++steps) {
+        switch (in.choice(10)) {
+        case 0: {
+            const Field field = Field(in.choice(FieldCount));
+            fields.set(field, fieldText(in, field));
+            break;
+        }
+        case 1:
+            // Leaving the first page: the size page comes before any pass.
+            composer.ReadPicture();
+            read = true;
+            sized = false;
+            break;
+        case 2:
+            if (!read)
+                break;
+            sized = false;
+            problem = runStep([&] {
+                composer.ApplySize([&](int32_t w, int32_t h) {
+                    preview = fitPreview(preview, w, h, 646, 509, 27);
+                });
+                sized = true;
+            });
+            break;
+        case 3:
+            if (sized)
+                problem = runStep([&] { composer.BackgroundPass(); });
+            break;
+        case 4:
+            if (sized)
+                problem = runStep([&] { composer.ShadowPass(); });
+            break;
+        case 5:
+            if (sized)
+                problem = runStep([&] { composer.MirrorPass(); });
+            break;
+        case 6:
+            if (sized)
+                problem = runStep([&] { composer.DrawCredit(); });
+            break;
+        case 7:
+            if (sized) {
+                // A drag: the picture moves by any distance; a whole recomposition follows.
+                tImg& picture = composer.Picture;
+                picture.Left = wrapAdd(picture.Left, int32_t(in.word()));
+                picture.Top = wrapAdd(picture.Top, int32_t(in.word()));
+                picture.Right = wrapAdd(picture.Left, picture.Width);
+                picture.Bottom = wrapAdd(picture.Top, picture.Height);
+                problem = runStep([&] {
+                    composer.BackgroundPass();
+                    composer.ShadowPass();
+                    composer.MirrorPass();
+                });
+            }
+            break;
+        case 8:
+            // Another picture opened: both bitmaps are new, nothing is bound.
+            CreateImg(composer.Cover.Bitmap, 800, 600);
+            composer.Picture.Bitmap = std::make_unique<Surface>(pictureFrom(in));
+            read = sized = false;
+            break;
+        default:
+            if (sized)
+                problem = runStep([&] {
+                    composer.BackgroundPass();
+                    composer.ShadowPass();
+                    composer.MirrorPass();
+                    composer.DrawCredit();
+                });
+            break;
+        }
+    }
+    return problem;
+}
+
+} // namespace quill::fuzz
