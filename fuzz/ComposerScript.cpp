@@ -96,6 +96,19 @@ bool isComposerFailure(const QString& message)
            notAnInteger.match(message).hasMatch() || tooLarge.match(message).hasMatch();
 }
 
+// Steps 3 to 6: one pass, or the credit line, on its own.
+using Pass = void (Composer::*)();
+constexpr Pass SinglePasses[] = {&Composer::BackgroundPass, &Composer::ShadowPass,
+                                 &Composer::MirrorPass, &Composer::DrawCredit};
+
+// What every drag step runs.
+void recompose(Composer& composer)
+{
+    composer.BackgroundPass();
+    composer.ShadowPass();
+    composer.MirrorPass();
+}
+
 // Runs one step; a failure it may raise is part of the game.
 std::string runStep(const std::function<void()>& step)
 {
@@ -126,7 +139,8 @@ std::string checkComposerScript(const QByteArray& script)
     PreviewBox preview{30, 57, 280, 363};
     std::string problem;
     for (int steps = 0; steps < 32 && problem.empty() && !in.atEnd(); ++steps) {
-        switch (in.choice(10)) {
+        const int step = in.choice(10);
+        switch (step) {
         case 0: {
             const Field field = Field(in.choice(FieldCount));
             fields.set(field, fieldText(in, field));
@@ -150,20 +164,11 @@ std::string checkComposerScript(const QByteArray& script)
             });
             break;
         case 3:
-            if (sized)
-                problem = runStep([&] { composer.BackgroundPass(); });
-            break;
         case 4:
-            if (sized)
-                problem = runStep([&] { composer.ShadowPass(); });
-            break;
         case 5:
-            if (sized)
-                problem = runStep([&] { composer.MirrorPass(); });
-            break;
         case 6:
             if (sized)
-                problem = runStep([&] { composer.DrawCredit(); });
+                problem = runStep([&] { (composer.*SinglePasses[step - 3])(); });
             break;
         case 7:
             if (sized) {
@@ -173,11 +178,7 @@ std::string checkComposerScript(const QByteArray& script)
                 picture.Top = wrapAdd(picture.Top, int32_t(in.word()));
                 picture.Right = wrapAdd(picture.Left, picture.Width);
                 picture.Bottom = wrapAdd(picture.Top, picture.Height);
-                problem = runStep([&] {
-                    composer.BackgroundPass();
-                    composer.ShadowPass();
-                    composer.MirrorPass();
-                });
+                problem = runStep([&] { recompose(composer); });
             }
             break;
         case 8:
@@ -187,11 +188,10 @@ std::string checkComposerScript(const QByteArray& script)
             read = sized = false;
             break;
         default:
+            // What saving does: a recomposition and the credit line.
             if (sized)
                 problem = runStep([&] {
-                    composer.BackgroundPass();
-                    composer.ShadowPass();
-                    composer.MirrorPass();
+                    recompose(composer);
                     composer.DrawCredit();
                 });
             break;
