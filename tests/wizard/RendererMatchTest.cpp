@@ -1,8 +1,7 @@
-#include "CoverBmpWriter.h"
-#include "RenderJob.h"
 #include "WizardTestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 
 namespace quill::test {
 namespace {
@@ -13,11 +12,24 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Runs the built quillbox-render; its standard error, or "" when it succeeded.
+QString render(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(QUILLBOX_RENDER_EXE), arguments);
+    if (!process.waitForFinished(60000))
+        return QStringLiteral("quillbox-render did not finish");
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("exit %1: ").arg(process.exitCode()) +
+               QString::fromLocal8Bit(process.readAllStandardError());
+    return {};
+}
+
 class RendererMatchTest : public WizardFixture {};
 
 // The wizard and the command-line renderer share the composer; a cover saved
-// from the window after a drag and one rendered with the same field texts and
-// the same offset must be the same file.
+// from the window after a drag and one that quillbox-render makes with the
+// same field texts and the same offset must be the same file.
 TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
 {
     openPicture(writePicture(QStringLiteral("shot.bmp"), 300, 220));
@@ -60,13 +72,25 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     forwardTo(6);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
-    RenderRequest request;
-    request.picturePath = picturePath;
-    request.fields = fieldValuesOf(form);
-    request.offsetX = offset.x();
-    request.offsetY = offset.y();
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));
-    writeCoverFile(rendered, composeCover(request, openRequestedPicture(request)));
+    const std::pair<const char*, QString> options[] = {
+        {"--caption", "Quillbox Pro"},
+        {"--width", "720"},
+        {"--height", "540"},
+        {"--top", "30,60,120"},
+        {"--bottom", "250,240,200"},
+        {"--mirror-length", "120"},
+        {"--start-shading", "90"},
+        {"--shadow-length", "45"},
+        {"--shadow-angle", "25"},
+        {"--shadow-color", "40,20,10"},
+        {"--offset", QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())},
+    };
+    QStringList arguments;
+    for (const auto& [option, value] : options)
+        arguments << QString::fromLatin1(option) << value;
+    const QString error = render(arguments << "-o" << rendered << picturePath);
+    ASSERT_EQ(error, QString());
 
     const QByteArray wizardFile = fileBytes(saved);
     ASSERT_EQ(wizardFile.size(), 54 + 540 * 720 * 3);
