@@ -4,6 +4,7 @@
 #include "Composer.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "OutcomeChecks.h"
 #include "PreviewFit.h"
 
 #include <QRegularExpression>
@@ -89,11 +90,10 @@ bool isComposerFailure(const QString& message)
     static const QRegularExpression notAnInteger(
         QStringLiteral("^'.*' is not a valid integer value$"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tooLarge(
-        QStringLiteral("^Bitmap of \\d+ × \\d+ pixels is too large$"));
     return message == msg::rangeCheckError() || message == msg::divisionByZero() ||
            message == msg::floatDivisionByZero() || message == msg::invalidFloatOperation() ||
-           notAnInteger.match(message).hasMatch() || tooLarge.match(message).hasMatch();
+           notAnInteger.match(message).hasMatch() ||
+           isHonestTooLarge(message, TooLarge::PastTheLimit);
 }
 
 // Steps 3 to 6: one pass, or the credit line, on its own.

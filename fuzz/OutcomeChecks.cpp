@@ -34,11 +34,7 @@ std::string checkPicture(const Surface& picture)
     return {};
 }
 
-// Which sizes may be called too large.
-enum class TooLarge {
-    PastTheLimit, // only a size whose storage passes the bitmap limit
-    OrJpegWork,   // also any JPEG size: the decoder's own memory may run out first
-};
+} // namespace
 
 bool isHonestTooLarge(const QString& message, TooLarge rule)
 {
@@ -55,6 +51,8 @@ bool isHonestTooLarge(const QString& message, TooLarge rule)
     const bool jpegSize = w >= 1 && w <= 65535 && h >= 1 && h <= 65535;
     return rule == TooLarge::OrJpegWork && jpegSize;
 }
+
+namespace {
 
 bool isPictureFailure(const QString& message, TooLarge rule)
 {

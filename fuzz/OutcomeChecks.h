@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <string>
 
 // The contract every input must keep, whatever its bytes: shared by the fuzz
@@ -21,6 +22,16 @@ std::string checkBmpReader(const QByteArray& data);
 // outcomes, except that any size a JPEG can have may be too large, since
 // the decoder's own memory can run out before the bitmap limit is reached.
 std::string checkPictureOpener(const QByteArray& data);
+
+// Which sizes may be called too large.
+enum class TooLarge {
+    PastTheLimit, // only a size whose storage passes the bitmap limit
+    OrJpegWork,   // also any JPEG size: the decoder's own memory may run out first
+};
+
+// Whether `message` is exactly "Bitmap of W × H pixels is too large" for a
+// size that `rule` allows to be called so.
+bool isHonestTooLarge(const QString& message, TooLarge rule);
 
 // StrToInt on the input read as UTF-8 text: the value an independent reading
 // of the standard conversion gives, or "'<text>' is not a valid integer
