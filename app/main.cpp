@@ -10,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBOX_APP_ID));
     if (!quill::registerEmbeddedFonts()) {
         std::fputs("quillbox: the built-in Tahoma fonts could not be registered\n", stderr);
         return 1;

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool x11-utils openbox imagemagick
   clang libclang-rt-14-dev
+  lintian appstream desktop-file-utils
 )
 
 missing=()
