@@ -13,12 +13,14 @@ installed=""
 cleanup() {
   if [ -n "$installed" ]; then
     echo "removing the installed package"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 quillbox ||
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0 quillbox ||
       echo "could not remove quillbox: remove it with apt-get purge quillbox"
   fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
+# An interrupted check still removes what it installed.
+trap 'exit 1' INT TERM
 
 (cd "$build" && cpack -G DEB -B "$scratch/out" > "$scratch/cpack.log") || { cat "$scratch/cpack.log"; exit 1; }
 deb=$(ls "$scratch"/out/quillbox_*.deb)
@@ -56,7 +58,13 @@ echo "version: $version, changelog: $changelog_version, AppStream release: $rele
 
 echo "== lintian"
 # Errors and warnings fail; the informational tags are shown for the record.
-lintian --fail-on error,warning --display-info "$deb"
+# One warning is suppressed: initial-upload-closes-no-bugs asks the first
+# changelog entry to close the bug that announced the package to Debian (an
+# ITP). This package is built by the project itself and has no such bug; an
+# upload to Debian would close its own.
+suppressed=initial-upload-closes-no-bugs
+echo "suppressed: $suppressed (no Debian bug for the first entry to close)"
+lintian --fail-on error,warning --display-info --suppress-tags "$suppressed" "$deb"
 
 echo "== AppStream metadata"
 appstreamcli validate --no-net "$root/$metainfo"
@@ -86,7 +94,7 @@ fi
 chmod a+rx "$scratch" "$scratch/out"
 installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
-  -o DPkg::Lock::Timeout=600 "$deb"
+  -o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0 "$deb"
 version_line=$(/usr/bin/quillbox-render --version)
 echo "installed: $version_line"
 [ "$version_line" = "quillbox-render ${version%-*}" ]
