@@ -13,8 +13,8 @@ installed=""
 cleanup() {
   if [ -n "$installed" ]; then
     echo "removing the installed package"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 -o Dpkg::Use-Pty=0 quillbox ||
-      echo "could not remove quillbox: remove it with apt-get purge quillbox"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -q -o DPkg::Lock::Timeout=600 \
+      -o Dpkg::Use-Pty=0 quillbox || echo "could not remove quillbox: apt-get purge quillbox"
   fi
   rm -rf "$scratch"
 }
