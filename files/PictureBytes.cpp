@@ -53,14 +53,21 @@ QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes)
 
 } // namespace
 
+PathKind pathKind(const QString& path)
+{
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return PathKind::Missing;
+    return S_ISREG(named.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
+}
+
 QByteArray readPictureBytes(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
     // Something other than a regular file is refused before it is opened:
     // opening a device can act on it, opening a pipe waits for a writer.
-    struct stat named {};
-    if (::stat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode))
+    if (pathKind(path) == PathKind::NotRegularFile)
         cannotOpen(path, QStringLiteral("Not a regular file"));
+    const QByteArray name = QFile::encodeName(path);
     // Not waiting, and checked again once open, should the name have changed
     // in between.
     const FileDescriptor file(

@@ -20,6 +20,11 @@ inline constexpr qint64 MaxBitmapHeaderBytes = 14 + 124 + 256 * 4;
 // uncompressed. Larger files are refused, not cut short.
 inline constexpr qint64 MaxPictureFileBytes = MaxBitmapHeaderBytes + MaxBitmapBytes * 4 / 3;
 
+// What a path names, symbolic links followed. Missing also when the system
+// cannot look (a folder on the way that may not be searched).
+enum class PathKind { Missing, RegularFile, NotRegularFile };
+PathKind pathKind(const QString& path);
+
 // Reads a whole picture file into memory. Only a regular file is read: a
 // pipe or a device could block or never end, and a folder holds no picture.
 // Throws "Cannot open file "%s". %s" (the path as given, the system's reason
