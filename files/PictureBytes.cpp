@@ -30,7 +30,6 @@ QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes)
     constexpr qint64 Chunk = qint64(1) << 20;
     std::vector<char> chunk(static_cast<size_t>(Chunk));
     QByteArray data;
-    data.reserve(qsizetype(std::min(expectedBytes, maxBytes)));
     while (!cannotBecomeAPicture(data)) {
         const ssize_t got = ::read(fd, chunk.data(), size_t(Chunk));
         if (got < 0 && errno == EINTR)
@@ -41,6 +40,10 @@ QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes)
             break;
         if (data.size() + got > maxBytes)
             throw Failure(msg::pictureFileTooLarge(maxBytes));
+        // A file of known size that may be a picture fills storage of its own
+        // size exactly; one that cannot be never claims it.
+        if (data.isEmpty() && !cannotBecomeAPicture(QByteArray::fromRawData(chunk.data(), got)))
+            data.reserve(qsizetype(std::clamp(expectedBytes, qint64(got), maxBytes)));
         data.append(chunk.data(), got);
     }
     return data;
