@@ -94,7 +94,7 @@ struct Scene {
     QByteArray cover;      // the bytes a save writes
     QByteArray earlier;    // what an existing regular target held
     int pipeReader = -1;   // the reading end of the FIFO target
-    ino_t inodeBefore = 0; // the target's before saving
+    ino_t inodeBefore = 0; // the target's inode before saving
 };
 
 struct Target {
