@@ -48,6 +48,16 @@ int32_t shadowReach(double tangent, int32_t line, int32_t coverWidth)
 ColorRef shadowLineColor(const ColorValue& shadow, const tRGB& background, int32_t line,
                          int32_t length)
 {
+    if (length <= MaxWrappingShadowLength) {
+        // (length - line) * s fits; c * g and the sum wrap. length >= 1, so
+        // the division is a plain truncating one.
+        const int32_t shadowWeight = length - line;
+        auto fade = [&](uint8_t s, int32_t g) {
+            return uint8_t(wrapAdd(shadowWeight * s, wrapMul(line, g)) / length);
+        };
+        return makeColorRef(fade(shadow.red(), background.R), fade(shadow.green(), background.G),
+                            fade(shadow.blue(), background.B));
+    }
     const int64_t shadowWeight = int64_t(length) - line;
     auto fade = [&](uint8_t s, int32_t g) {
         return uint8_t((shadowWeight * s + int64_t(line) * g) / length);

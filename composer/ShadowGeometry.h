@@ -27,9 +27,16 @@ bool tangentOutOfRange(double tangent);
 // picture; line 0 still has u = 0.
 int32_t shadowReach(double tangent, int32_t line, int32_t coverWidth);
 
+// The longest shadow whose fade stays in 32 bits: (length - c) * 255 fits
+// for every line c.
+inline constexpr int32_t MaxWrappingShadowLength = INT32_MAX / 255; // 8421504
+
 // The pen colour of line c of `length` lines: per channel
-// ((length - c) * shadow + c * background) div length, in 64-bit arithmetic so
-// that no length overflows, truncated toward zero; the low 8 bits are kept.
+// ((length - c) * shadow + c * background) div length, truncated toward zero,
+// keeping the low 8 bits. Up to MaxWrappingShadowLength the sum is signed
+// 32-bit arithmetic that wraps, so an extreme background (a colour field of
+// -1000000000) wraps exactly as in 32 bits; beyond it (length - c) * shadow
+// alone would leave 32 bits, and the fade is worked out exactly in 64 bits.
 // ASSUMPTION: 0 <= line < length.
 ColorRef shadowLineColor(const ColorValue& shadow, const tRGB& background, int32_t line,
                          int32_t length);

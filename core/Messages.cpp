@@ -51,6 +51,16 @@ QString bitmapTooLarge(qint64 width, qint64 height)
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);
 }
 
+QString pictureFileTooLarge(qint64 maxBytes)
+{
+    return QStringLiteral("Picture file is too large: more than %1 bytes").arg(maxBytes);
+}
+
+QString coverTooSmallForPng(qint64 width, qint64 height)
+{
+    return QStringLiteral("A PNG cannot hold a cover of %1 × %2 pixels").arg(width).arg(height);
+}
+
 QString outOfMemory()
 {
     return QStringLiteral("Out of memory");

@@ -16,6 +16,10 @@ QString streamWriteError();
 QString cannotOpenFile(const QString& path, const QString& reason);
 QString cannotCreateFile(const QString& path, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);
+// A file larger than any picture that can be opened.
+QString pictureFileTooLarge(qint64 maxBytes);
+// A cover of width or height 0 written as a PNG.
+QString coverTooSmallForPng(qint64 width, qint64 height);
 // Memory ran out, or something other than a std::exception was thrown.
 QString outOfMemory();
 QString unknownFailure();

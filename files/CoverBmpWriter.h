@@ -18,9 +18,9 @@ bool writeCoverBmp(QIODevice& device, const Surface& cover);
 // The same bytes in memory.
 QByteArray encodeCoverBmp(const Surface& cover);
 
-// Writes the cover to `path` as a 24-bit BMP, replacing any file there
-// without a question, through writeFileSafely: a failed save leaves the
-// earlier file as it was.
+// Writes the cover to `path` as a 24-bit BMP through writeFileSafely: an
+// existing file is replaced (or, where it must be, emptied and written
+// again) without a question, and a device or pipe is written as it is.
 void writeCoverFile(const QString& path, const Surface& cover);
 
 } // namespace quill

@@ -1,8 +1,7 @@
 #include "OpenPicture.h"
 
+#include "PictureBytes.h"
 #include "PictureOpener.h"
-
-#include <QFileInfo>
 
 namespace quill {
 
@@ -12,9 +11,9 @@ OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& pictu
     if (!chosen)
         return OpenOutcome::Cancelled;
     keptPath = *chosen;
-    // Regular files only: a folder does not count, and a pipe or device
-    // could block or never end.
-    if (chosen->isEmpty() || !QFileInfo(*chosen).isFile())
+    // Regular files only, as every picture is read: a folder does not count,
+    // and a pipe or a device is taken for a missing file, without a message.
+    if (chosen->isEmpty() || pathKind(*chosen) != PathKind::RegularFile)
         return OpenOutcome::Missing;
 
     CreateImg(picture.Bitmap, 800, 600);

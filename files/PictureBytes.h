@@ -1,18 +1,41 @@
 #pragma once
 
+#include "Surface.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace quill {
 
-// Files larger than this are refused before anything is read: no picture
-// that fits the bitmap size limit needs a file this large.
-inline constexpr qint64 MaxPictureFileBytes = qint64(2) << 30;
+// What a bitmap file spends before its pixels, at the most: the 14-byte file
+// header, a 124-byte information header and a palette of 256 entries of 4
+// bytes (bit-field masks come only with headers shorter than that).
+inline constexpr qint64 MaxBitmapHeaderBytes = 14 + 124 + 256 * 4;
 
-// Reads the whole picture file into memory.
-// Throws "Cannot open file "%s". %s" (full path, the system's reason) when
-// the file cannot be opened, "Stream read error" when reading it fails, and
-// "Bitmap image is not valid" for a file over MaxPictureFileBytes.
+// The largest picture file that is read: no picture within the bitmap limit
+// can use more. A bitmap stores at least 3 bytes a pixel, and a bitmap file
+// at most 4 (32-bit rows; run-length codes take at most 2), so the pixel data
+// of a picture within the limit is at most 4/3 of it. A JPEG has no such hard
+// bound, but one this large would take more bytes than its pixels do
+// uncompressed. Larger files are refused, not cut short.
+inline constexpr qint64 MaxPictureFileBytes = MaxBitmapHeaderBytes + MaxBitmapBytes * 4 / 3;
+
+// What a path names, symbolic links followed. Missing also when the system
+// cannot look (a folder on the way that may not be searched).
+enum class PathKind { Missing, RegularFile, NotRegularFile };
+PathKind pathKind(const QString& path);
+
+// Reads a whole picture file into memory. Only a regular file is read: a
+// pipe or a device could block or never end, and a folder holds no picture.
+// Throws "Cannot open file "%s". %s" (the path as given, the system's reason
+// or "Not a regular file") when it cannot be opened or is not a regular file,
+// "Picture file is too large: ..." for a file over MaxPictureFileBytes,
+// before anything is read, and "Stream read error" when reading fails.
 QByteArray readPictureBytes(const QString& path);
+
+// Reads a picture from a descriptor that is already open, such as standard
+// input, up to its end: "Picture file is too large: ..." as soon as it passes
+// `maxBytes`, "Stream read error" when reading fails.
+QByteArray readPictureStream(int fd, qint64 maxBytes = MaxPictureFileBytes);
 
 } // namespace quill

@@ -11,6 +11,11 @@ Surface openPictureFile(const QString& path)
     return openPictureBytes(readPictureBytes(path));
 }
 
+Surface openPictureStream(int fd)
+{
+    return openPictureBytes(readPictureStream(fd));
+}
+
 Surface openPictureBytes(const QByteArray& data)
 {
     if (std::optional<Surface> jpeg = decodeJpeg(data))

@@ -6,17 +6,30 @@
 
 namespace quill {
 
-// Writes a file so that a failure never destroys what was there: `write`
-// fills a temporary file in the same folder, which replaces `path` only once
-// everything is written; on failure no temporary file stays behind.
-// `write` returns false as soon as the device takes fewer bytes than given.
-// Throws "Cannot create file "%s". %s" (the system's reason with blanks, line
-// breaks and dots trimmed from its end) or "Stream write error".
-void writeFileSafely(const QString& path, const std::function<bool(QIODevice&)>& write);
+// Fills the device with a file's bytes; false as soon as the device takes
+// fewer bytes than given.
+using FileBody = std::function<bool(QIODevice&)>;
 
-// The system's reason for a failure as it goes into a message: blanks, line
-// breaks and dots at its end removed, since the error display adds its own
-// closing dot.
-QString trimmedSystemReason(QString reason);
+// Writes a file where the user named it, as a careful desktop tool does:
+// - a name that exists and is not a regular file (a device, a pipe) is
+//   opened and written as it is, never replaced, so a null device takes the
+//   bytes and the system's device stays in place;
+// - a regular file with more than one hard link, or one whose folder takes no
+//   new file, is emptied and written again in place: every link shows the
+//   new bytes, and owner and mode stay;
+// - any other regular file, and a new one, is written to a temporary file in
+//   the same folder that replaces it only once everything is written; the
+//   replaced file's mode, owner and group (as far as the system allows) carry
+//   over, and a failed write leaves the earlier file as it was.
+// An existing regular file that cannot be emptied is refused whichever way
+// it would be written, with the system's reason. A symbolic link is followed
+// to the file it names.
+// Throws "Cannot create file "%s". %s" (the system's reason, trimmed by
+// trimmedSystemReason) or "Stream write error".
+void writeFileSafely(const QString& path, const FileBody& write);
+
+// Writes to a descriptor that is already open, such as standard output.
+// Throws "Stream write error" when it takes fewer bytes than given.
+void writeToDescriptor(int fd, const FileBody& write);
 
 } // namespace quill

@@ -38,7 +38,7 @@ quill::RenderRequest welcomeRequest()
     };
     for (const auto& [field, text] : colours)
         f.set(field, QString::fromLatin1(text));
-    request.offsetY = -40;
+    request.offsetY = QStringLiteral("-40");
     return request;
 }
 

@@ -7,12 +7,24 @@
 #include "CoverPngWriter.h"
 #include "Failure.h"
 #include "ImageRecord.h"
+#include "IntConvert.h"
 #include "PictureOpener.h"
+#include "SafeFileWrite.h"
 
-#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
 
 namespace quill {
+namespace {
+
+// Messages name files by their full path, as the wizard's dialogs give it.
+QString fullPath(const QString& path)
+{
+    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
 
 Surface loadSamplePicture()
 {
@@ -24,7 +36,11 @@ Surface loadSamplePicture()
 
 Surface openRequestedPicture(const RenderRequest& request)
 {
-    return request.picturePath ? openPictureFile(*request.picturePath) : loadSamplePicture();
+    if (!request.picturePath)
+        return loadSamplePicture();
+    if (*request.picturePath == StandardStreamName)
+        return openPictureStream(STDIN_FILENO);
+    return openPictureFile(fullPath(*request.picturePath));
 }
 
 Surface composeCover(const RenderRequest& request, Surface opened)
@@ -40,8 +56,10 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     composer.ReadPicture();
     composer.ApplySize();
 
-    picture.Left = wrapAdd(picture.Left, request.offsetX);
-    picture.Top = wrapAdd(picture.Top, request.offsetY);
+    const int32_t offsetX = StrToInt(request.offsetX);
+    const int32_t offsetY = StrToInt(request.offsetY);
+    picture.Left = wrapAdd(picture.Left, offsetX);
+    picture.Top = wrapAdd(picture.Top, offsetY);
     picture.Bottom = wrapAdd(picture.Top, picture.Height);
     picture.Right = wrapAdd(picture.Left, picture.Width);
 
@@ -53,13 +71,22 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     return std::move(*cover.Bitmap);
 }
 
+void writeRenderedCover(const RenderRequest& request, const Surface& cover)
+{
+    FileBody body = [&](QIODevice& device) { return writeCoverBmp(device, cover); };
+    if (request.format == CoverFormat::Png) {
+        checkCoverFitsPng(cover);
+        body = [&](QIODevice& device) { return writeCoverPng(device, cover); };
+    }
+    if (request.output == StandardStreamName)
+        writeToDescriptor(STDOUT_FILENO, body);
+    else
+        writeFileSafely(fullPath(request.output), body);
+}
+
 void renderCover(const RenderRequest& request)
 {
-    const Surface cover = composeCover(request, openRequestedPicture(request));
-    if (request.format == CoverFormat::Png)
-        writeCoverPng(request.output, cover);
-    else
-        writeCoverFile(request.output, cover);
+    writeRenderedCover(request, composeCover(request, openRequestedPicture(request)));
 }
 
 } // namespace quill

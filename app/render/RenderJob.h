@@ -8,7 +8,9 @@ namespace quill {
 // The built-in sample picture, decoded from the program's resources.
 Surface loadSamplePicture();
 
-// The picture a request names, opened as the wizard opens it, or the sample.
+// The picture a request names, opened as the wizard opens it (a relative
+// name taken from the current folder, as the wizard's dialogs give full
+// paths), read from standard input, or the sample.
 Surface openRequestedPicture(const RenderRequest& request);
 
 // Runs what the wizard runs for one full composition on the opened picture:
@@ -17,7 +19,12 @@ Surface openRequestedPicture(const RenderRequest& request);
 // passes, and the credit line unless left out. Throws Failure.
 Surface composeCover(const RenderRequest& request, Surface picture);
 
-// Opens the picture, composes the cover and writes it the cover through the wizard's safe save.
+// Writes the cover in the request's format through the wizard's writer, or
+// to standard output. A cover of width or height 0 is no PNG: that fails
+// before anything is written.
+void writeRenderedCover(const RenderRequest& request, const Surface& cover);
+
+// Opens the picture, composes the cover and writes it.
 void renderCover(const RenderRequest& request);
 
 } // namespace quill

@@ -1,8 +1,5 @@
 #include "RenderOptions.h"
 
-#include "Failure.h"
-#include "IntConvert.h"
-
 #include <array>
 #include <optional>
 
@@ -50,11 +47,16 @@ public:
     void next(QString& name, std::optional<QString>& inlineValue)
     {
         const QString arg = args_[index_++];
-        const qsizetype eq =
-            arg.startsWith(QLatin1String("--")) ? arg.indexOf(QLatin1Char('=')) : -1;
+        const qsizetype eq = !optionsEnded_ && arg.startsWith(QLatin1String("--"))
+                                 ? arg.indexOf(QLatin1Char('='))
+                                 : -1;
         name = eq < 0 ? arg : arg.left(eq);
         inlineValue = eq < 0 ? std::nullopt : std::optional<QString>(arg.mid(eq + 1));
     }
+
+    // True once "--" has been read: every argument after it is the picture.
+    bool optionsEnded() const { return optionsEnded_; }
+    void endOptions() { optionsEnded_ = true; }
 
     QString value(const QString& name, const std::optional<QString>& inlineValue)
     {
@@ -68,6 +70,7 @@ public:
 private:
     const QStringList& args_;
     qsizetype index_ = 0;
+    bool optionsEnded_ = false;
 };
 
 QStringList splitParts(const QString& name, const QString& value, int count, const char* shape)
@@ -76,6 +79,13 @@ QStringList splitParts(const QString& name, const QString& value, int count, con
     if (parts.size() != count)
         throw UsageError{QStringLiteral("option %1 takes %2").arg(name, QLatin1String(shape))};
     return parts;
+}
+
+void takePicture(RenderRequest& request, const QString& path)
+{
+    if (request.picturePath)
+        throw UsageError{QStringLiteral("only one picture can be given")};
+    request.picturePath = path;
 }
 
 bool endsWithPng(const QString& path)
@@ -88,11 +98,13 @@ bool endsWithPng(const QString& path)
 QString renderUsage()
 {
     return QStringLiteral(
-        "Usage: quillbox-render [options] [PICTURE]\n"
-        "Composes a software cover from PICTURE (a JPEG or BMP file; the built-in\n"
-        "sample picture when none is given) and writes it as a 24-bit BMP or a PNG.\n"
+        "Usage: quillbox-render [options] [--] [PICTURE]\n"
+        "Composes a software cover from PICTURE (a JPEG or BMP file; - reads it from\n"
+        "standard input; the built-in sample picture when none is given) and writes\n"
+        "it as a 24-bit BMP or a PNG.\n"
         "\n"
-        "  -o, --output FILE        the cover to write (default cover.bmp)\n"
+        "  -o, --output FILE        the cover to write (default cover.bmp; - for\n"
+        "                           standard output)\n"
         "      --format bmp|png     the file format (default: png for *.png, else bmp)\n"
         "      --width N            cover width (800)\n"
         "      --height N           cover height (600)\n"
@@ -108,7 +120,8 @@ QString renderUsage()
         "      --offset DX,DY       move the picture from the centre, in cover pixels\n"
         "      --no-credit          leave out the credit line\n"
         "  -h, --help               show this help\n"
-        "      --version            show the version\n");
+        "      --version            show the version\n"
+        "  --                       end of options: what follows is the picture\n");
 }
 
 ParsedCommand parseRenderArguments(const QStringList& arguments)
@@ -123,6 +136,14 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             std::optional<QString> inlineValue;
             reader.next(name, inlineValue);
 
+            if (reader.optionsEnded()) {
+                takePicture(request, name);
+                continue;
+            }
+            if (name == QLatin1String("--")) {
+                reader.endOptions();
+                continue;
+            }
             if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
                 command.action = ParsedCommand::Action::Help;
                 return command;
@@ -143,9 +164,9 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             }
             if (name == QLatin1String("--format")) {
                 const QString value = reader.value(name, inlineValue);
-                if (value == QLatin1String("bmp"))
+                if (value.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
                     format = CoverFormat::Bmp;
-                else if (value == QLatin1String("png"))
+                else if (value.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
                     format = CoverFormat::Png;
                 else
                     throw UsageError{QStringLiteral("--format takes bmp or png")};
@@ -154,8 +175,8 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             if (name == QLatin1String("--offset")) {
                 const QStringList parts =
                     splitParts(name, reader.value(name, inlineValue), 2, "DX,DY");
-                request.offsetX = StrToInt(parts[0]);
-                request.offsetY = StrToInt(parts[1]);
+                request.offsetX = parts[0];
+                request.offsetY = parts[1];
                 continue;
             }
             bool known = false;
@@ -176,11 +197,9 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             }
             if (known)
                 continue;
-            if (name.startsWith(QLatin1Char('-')) && name != QLatin1String("-"))
+            if (name.startsWith(QLatin1Char('-')) && name != StandardStreamName)
                 throw UsageError{QStringLiteral("unknown option %1").arg(name)};
-            if (request.picturePath)
-                throw UsageError{QStringLiteral("only one picture can be given")};
-            request.picturePath = name;
+            takePicture(request, name);
         }
     } catch (const UsageError& error) {
         command.action = ParsedCommand::Action::UsageError;

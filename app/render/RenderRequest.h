@@ -3,22 +3,27 @@
 #include "Fields.h"
 
 #include <QString>
-#include <cstdint>
 #include <optional>
 
 namespace quill {
 
 enum class CoverFormat { Bmp, Png };
 
+// The name that stands for standard input as the picture and for standard
+// output as the cover.
+inline const QString StandardStreamName = QStringLiteral("-");
+
 // One headless composition: the picture (the built-in sample when empty),
-// the field texts, the drag offset and what to write.
+// the field texts, the drag offset and what to write. Every number is kept
+// as its text and converted, as the wizard converts its fields, when the
+// composition needs it.
 struct RenderRequest {
-    std::optional<QString> picturePath;
+    std::optional<QString> picturePath; // StandardStreamName: standard input
     FieldValues fields;
-    int32_t offsetX = 0;
-    int32_t offsetY = 0;
+    QString offsetX = QStringLiteral("0");
+    QString offsetY = QStringLiteral("0");
     bool credit = true;
-    QString output = QStringLiteral("cover.bmp");
+    QString output = QStringLiteral("cover.bmp"); // StandardStreamName: standard output
     CoverFormat format = CoverFormat::Bmp;
 };
 

@@ -5,21 +5,36 @@
 #include "Messages.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
+#include "SafeFileWrite.h"
 
 #include <QGuiApplication>
-#include <QTextStream>
 #include <cstdio>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
 
-void print(FILE* stream, const QString& text)
+void printError(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+void printFailure(const QString& message)
+{
+    printError(quill::msg::withClosingDot(message) + QLatin1Char('\n'));
+}
+
+// Standard output carries what was asked for, through the same writer as a
+// cover on standard output, so that a failed write is a failure too.
+void printOutput(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    quill::writeToDescriptor(
+        STDOUT_FILENO, [&](QIODevice& device) { return device.write(bytes) == bytes.size(); });
 }
 
 // Standard error carries only our own messages; Qt's remarks about the
@@ -27,7 +42,35 @@ void print(FILE* stream, const QString& text)
 void dropQtRemarks(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        print(stderr, message + QLatin1Char('\n'));
+        printError(message + QLatin1Char('\n'));
+}
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int run(const quill::ParsedCommand& command)
+{
+    switch (command.action) {
+    case quill::ParsedCommand::Action::Help:
+        printOutput(quill::renderUsage());
+        return 0;
+    case quill::ParsedCommand::Action::Version:
+        printOutput(QStringLiteral("quillbox-render %1\n").arg(QStringLiteral(QUILLBOX_VERSION)));
+        return 0;
+    case quill::ParsedCommand::Action::UsageError:
+        printError(QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.\n")
+                       .arg(command.problem));
+        return ExitUsage;
+    case quill::ParsedCommand::Action::Render:
+        quill::renderCover(command.request);
+        return 0;
+    }
+    return ExitFailure;
 }
 
 } // namespace
@@ -35,53 +78,30 @@ void dropQtRemarks(QtMsgType type, const QMessageLogContext&, const QString& mes
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(dropQtRemarks);
-    // Text needs a QGuiApplication; without a display the offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    const QStringList arguments = argumentsOf(argc, argv);
+
+    // Text needs a QGuiApplication, but no windowing system: the offscreen
+    // platform serves whatever QT_QPA_PLATFORM says and whether or not there
+    // is a display. Qt sees none of our arguments, so it takes none of them
+    // for its own options.
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
+    static int qtArgc = 3;
+    QGuiApplication app(qtArgc, qtArgv);
     QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
     if (!quill::registerEmbeddedFonts()) {
-        print(stderr,
-              QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
+        printError(
+            QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
         return ExitFailure;
-    }
-
-    QStringList arguments = QCoreApplication::arguments();
-    arguments.removeFirst();
-    const quill::ParsedCommand command = [&] {
-        try {
-            return quill::parseRenderArguments(arguments);
-        } catch (const quill::Failure& failure) {
-            quill::ParsedCommand failed;
-            failed.action = quill::ParsedCommand::Action::UsageError;
-            failed.problem = failure.message();
-            return failed;
-        }
-    }();
-
-    switch (command.action) {
-    case quill::ParsedCommand::Action::Help:
-        print(stdout, quill::renderUsage());
-        return 0;
-    case quill::ParsedCommand::Action::Version:
-        print(stdout, QStringLiteral("quillbox-render %1\n").arg(QStringLiteral(QUILLBOX_VERSION)));
-        return 0;
-    case quill::ParsedCommand::Action::UsageError:
-        print(stderr, QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.\n")
-                          .arg(command.problem));
-        return ExitUsage;
-    case quill::ParsedCommand::Action::Render:
-        break;
     }
 
     try {
-        quill::renderCover(command.request);
+        return run(quill::parseRenderArguments(arguments));
     } catch (const quill::Failure& failure) {
-        print(stderr, quill::msg::withClosingDot(failure.message()) + QLatin1Char('\n'));
-        return ExitFailure;
+        printFailure(failure.message());
     } catch (const std::bad_alloc&) {
-        print(stderr, quill::msg::withClosingDot(quill::msg::outOfMemory()) + QLatin1Char('\n'));
-        return ExitFailure;
+        printFailure(quill::msg::outOfMemory());
     }
-    return 0;
+    return ExitFailure;
 }

@@ -1,39 +1,28 @@
 #include "CoverBmpWriter.h"
+#include "Messages.h"
 #include "RenderJob.h"
+#include "RenderProcess.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace quill;
+using namespace quill::test;
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
-
-struct RenderRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-RenderRun runRender(const QStringList& args, const QString& workDir, bool withPlatform = true)
-{
-    QProcess process;
-    process.setWorkingDirectory(workDir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!withPlatform)
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(QUILLBOX_RENDER_EXE), args);
-    if (!process.waitForFinished(60000))
-        return {};
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -41,26 +30,96 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The cover a request gives, composed in this process. A picture path must
+// be absolute here: this process works in another folder.
 QByteArray expectedBmp(const RenderRequest& request)
 {
     return encodeCoverBmp(composeCover(request, openRequestedPicture(request)));
 }
 
+RenderRequest requestFor(const QString& picture)
+{
+    RenderRequest request;
+    request.picturePath = picture;
+    return request;
+}
+
+// A small picture of its own, so that covers made from it differ from the sample's.
+QByteArray pictureBmp()
+{
+    Surface picture(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64 * 3; ++x)
+            picture.rowAddress(y)[x] = uint8_t(x * 7 + y * 13);
+    return encodeCoverBmp(picture);
+}
+
+bool isCharDevice(const QString& path)
+{
+    struct stat st {};
+    return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
 class RenderCli : public ::testing::Test {
 protected:
     QTemporaryDir dir;
+
     QString path(const QString& name) const { return dir.filePath(name); }
+
+    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
+    {
+        launch.args = args;
+        launch.workDir = dir.path();
+        return runRenderProcess(launch);
+    }
+
+    // A character device node to write to: made in the test's folder when
+    // the tests run as root, so that a save that replaced it could; the
+    // system's own otherwise, which no other user can replace.
+    QString deviceNode(const char* name, unsigned minor) const
+    {
+        if (geteuid() != 0)
+            return QStringLiteral("/dev/") + QLatin1String(name);
+        const QString node = path(QLatin1String(name));
+        EXPECT_EQ(mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)), 0);
+        return node;
+    }
 };
 
 } // namespace
 
 TEST_F(RenderCli, DefaultsRenderTheSampleIntoCoverBmp)
 {
-    const RenderRun run = runRender({}, dir.path(), /*withPlatform=*/false);
+    RenderLaunch launch;
+    launch.environment[QStringLiteral("QT_QPA_PLATFORM")] = std::nullopt;
+    const RenderRun run = render({}, launch);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray written = readFile(path("cover.bmp"));
     ASSERT_EQ(written.size(), 54 + 800 * 600 * 3);
     EXPECT_TRUE(written == expectedBmp(RenderRequest{}));
+}
+
+TEST_F(RenderCli, NeedsNoWindowingSystemWhateverThePlatformSays)
+{
+    // No display is set: a windowing platform would abort, and a cover drawn
+    // on another platform could differ.
+    const QByteArray expected = expectedBmp(RenderRequest{});
+    for (const char* platform : {"xcb", "wayland", "offscreen", "minimal", "no-such-platform"}) {
+        SCOPED_TRACE(platform);
+        RenderLaunch launch;
+        launch.environment[QStringLiteral("QT_QPA_PLATFORM")] = QString::fromLatin1(platform);
+        const RenderRun run = render({"-o", "c.bmp"}, launch);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readFile(path("c.bmp")) == expected);
+        EXPECT_EQ(run.err, QString());
+    }
 }
 
 // Each option changes the cover exactly as the same field does in the wizard.
@@ -103,17 +162,17 @@ TEST_F(RenderCli, OptionsActLikeTheirFields)
              r.fields.set(Field::txtShadGreen, "0");
              r.fields.set(Field::txtShadBlue, "0");
          }},
-        {{"--offset", "-300,250"},
+        {{"--offset", "-300,x0FA"},
          [](RenderRequest& r) {
-             r.offsetX = -300;
-             r.offsetY = 250;
+             r.offsetX = "-300";
+             r.offsetY = "250";
          }},
         {{"--no-credit"}, [](RenderRequest& r) { r.credit = false; }},
     };
     const QByteArray defaults = expectedBmp(RenderRequest{});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const RenderRun run = runRender(c.args + QStringList{"-o", "c.bmp"}, dir.path());
+        const RenderRun run = render(c.args + QStringList{"-o", "c.bmp"});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         RenderRequest request;
         c.apply(request);
@@ -129,7 +188,10 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
     ASSERT_TRUE(png.open(QIODevice::WriteOnly));
     QImage(4, 4, QImage::Format_RGB32).save(&png, "PNG");
     png.close();
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
+    // Files are named in messages by their full path, as the wizard's
+    // dialogs give it, though the command line named them relatively.
     struct Case {
         QStringList args;
         QString message;
@@ -139,52 +201,185 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
         {{"--width", "1,2"}, "'1,2' is not a valid integer value."},
         {{"--shadow-length", ""}, "'' is not a valid integer value."},
         {{"--top", "1,x,3"}, "'x' is not a valid integer value."},
+        {{"--bottom", "a,0,0"}, "'a' is not a valid integer value."},
+        {{"--shadow-color", "1,2,0x"}, "'0x' is not a valid integer value."},
+        {{"--transparent", "1, 2,3 "}, "'3 ' is not a valid integer value."},
+        {{"--offset", "1,2a"}, "'2a' is not a valid integer value."},
+        {{"--offset", "x,0"}, "'x' is not a valid integer value."},
+        {{"--offset=,5"}, "'' is not a valid integer value."},
         {{"--height", "-1"}, "Range check error."},
-        {{path("pic.png")}, "Bitmap image is not valid."},
+        {{"pic.png"}, "Bitmap image is not valid."},
+        {{"nope.jpg"},
+         QStringLiteral("Cannot open file \"%1\". No such file or directory.")
+             .arg(path("nope.jpg"))},
+        {{"folder"},
+         QStringLiteral("Cannot open file \"%1\". Not a regular file.").arg(path("folder"))},
+        {{"-o", "missing/c.bmp"},
+         QStringLiteral("Cannot create file \"%1\". No such file or directory.")
+             .arg(path("missing/c.bmp"))},
+        // A PNG holds at least one pixel; as a BMP such a cover is a file of
+        // 0 bytes. (A height of 0 fails in the gradient already.)
+        {{"--width", "0", "--format", "png"}, "A PNG cannot hold a cover of 0 × 600 pixels."},
+        {{"--width", "0", "--height", "7", "-o", "c.png"},
+         "A PNG cannot hold a cover of 0 × 7 pixels."},
+        {{"--width", "0", "-o", "-", "--format", "png"},
+         "A PNG cannot hold a cover of 0 × 600 pixels."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
-        const RenderRun run = runRender(c.args, dir.path());
+        const RenderRun run = render(c.args);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err.trimmed(), c.message);
-        EXPECT_FALSE(QFile::exists(path("cover.bmp")));
+        EXPECT_EQ(run.err, c.message + QLatin1Char('\n'));
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pic.png"});
     }
 
-    const RenderRun missing = runRender({path("nope.jpg")}, dir.path());
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(
-        missing.err.startsWith(QStringLiteral("Cannot open file \"%1\". ").arg(path("nope.jpg"))))
-        << missing.err.toStdString();
+    const RenderRun empty = render({"--width", "0", "-o", "c.bmp"});
+    EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("c.bmp")));
+    EXPECT_EQ(QFileInfo(path("c.bmp")).size(), 0);
+}
 
-    const RenderRun folder = runRender({dir.path()}, dir.path());
-    EXPECT_EQ(folder.exitCode, 1);
-    EXPECT_TRUE(folder.err.startsWith(QStringLiteral("Cannot open file")))
-        << folder.err.toStdString();
+TEST_F(RenderCli, PicturesThatAreNoFilesEndAtOnceWithLittleMemory)
+{
+    const QString fifo = path("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    const RenderRun baseline = render({"--help"}); // what the program itself takes
+    ASSERT_EQ(baseline.exitCode, 0);
+    const qint64 budget = baseline.peakBytes + (qint64(64) << 20);
+
+    struct Case {
+        QStringList args;
+        QString input;
+        QString message;
+    };
+    const auto notRegular = [](const QString& path) {
+        return QStringLiteral("Cannot open file \"%1\". Not a regular file.").arg(path);
+    };
+    const Case cases[] = {
+        {{"pipe.jpg"}, "/dev/null", notRegular(fifo)},
+        {{"/dev/zero"}, "/dev/null", notRegular("/dev/zero")},
+        {{"folder"}, "/dev/null", notRegular(path("folder"))},
+        // Endless zeros on standard input are no picture from their first bytes on.
+        {{"-"}, "/dev/zero", "Bitmap image is not valid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        RenderLaunch launch;
+        launch.standardInput = c.input;
+        launch.timeoutMs = 20000;
+        const RenderRun run = render(c.args, launch);
+        ASSERT_TRUE(run.finished) << "still running after 20 s";
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.message + QLatin1Char('\n'));
+        EXPECT_LT(run.peakBytes, budget) << "peak memory " << (run.peakBytes >> 20) << " MiB";
+        EXPECT_FALSE(QFile::exists(path("cover.bmp")));
+    }
+}
+
+TEST_F(RenderCli, DashReadsThePictureFromStandardInput)
+{
+    writeFile(path("pic.bmp"), pictureBmp());
+    const QByteArray expected = expectedBmp(requestFor(path("pic.bmp")));
+    for (const QStringList& args : {QStringList{"-"}, QStringList{"--", "-"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        RenderLaunch launch;
+        launch.standardInput = path("pic.bmp");
+        const RenderRun run = render(QStringList{"-o", "c.bmp"} + args, launch);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readFile(path("c.bmp")) == expected);
+    }
+}
+
+TEST_F(RenderCli, DashWritesTheCoverToStandardOutputByteForByte)
+{
+    struct Case {
+        QStringList settings;
+        const char* file; // the same cover written to a file
+    };
+    const Case cases[] = {
+        {{"--caption", "Out"}, "c.bmp"},
+        {{"--caption", "Out", "--format", "png"}, "c.png"},
+        {{"--width", "0"}, "c.bmp"}, // 0 bytes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.join(' ').toStdString());
+        const RenderRun toFile = render(c.settings + QStringList{"-o", c.file});
+        ASSERT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
+        const RenderRun toOutput = render(c.settings + QStringList{"-o", "-"});
+        ASSERT_EQ(toOutput.exitCode, 0) << toOutput.err.toStdString();
+        EXPECT_TRUE(toOutput.out == readFile(path(c.file)));
+        EXPECT_FALSE(QFile::exists(path("-")));
+    }
+}
+
+TEST_F(RenderCli, DoubleDashEndsTheOptions)
+{
+    writeFile(path("--width"), pictureBmp());
+    writeFile(path("-pic.bmp"), pictureBmp());
+    const QByteArray expected = expectedBmp(requestFor(path("-pic.bmp")));
+    for (const QStringList& args : {QStringList{"-o", "c.bmp", "--", "--width"},
+                                    QStringList{"-o", "c.bmp", "--", "-pic.bmp"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RenderRun run = render(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readFile(path("c.bmp")) == expected);
+    }
+}
+
+TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOne)
+{
+    for (const QStringList& args :
+         {QStringList{"--help"}, QStringList{"--version"}, QStringList{"-o", "-"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        RenderLaunch launch;
+        launch.standardOutput = QStringLiteral("/dev/full");
+        const RenderRun run = render(args, launch);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Stream write error.\n");
+    }
+}
+
+TEST_F(RenderCli, ADeviceTakesTheCoverAndStaysADevice)
+{
+    const QString null = deviceNode("null", 3);
+    const RenderRun toNull = render({"-o", null});
+    EXPECT_EQ(toNull.exitCode, 0) << toNull.err.toStdString();
+    EXPECT_TRUE(isCharDevice(null));
+
+    const QString full = deviceNode("full", 7);
+    const RenderRun toFull = render({"-o", full, "--format", "png"});
+    EXPECT_EQ(toFull.exitCode, 1);
+    EXPECT_EQ(toFull.err, "Stream write error.\n");
+    EXPECT_TRUE(isCharDevice(full));
 }
 
 TEST_F(RenderCli, UsageErrorsExitTwoWithAHint)
 {
-    for (const QStringList& args :
-         {QStringList{"--bogus"}, QStringList{"--format", "gif"}, QStringList{"--top", "1,2"}}) {
-        const RenderRun run = runRender(args, dir.path());
-        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+    for (const QStringList& args : {QStringList{"--bogus"}, QStringList{"--format", "gif"},
+                                    QStringList{"--top", "1,2"}, QStringList{"--offset", "1,2,3"},
+                                    QStringList{"--width"}, QStringList{"--", "a.jpg", "b.jpg"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RenderRun run = render(args);
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err.count('\n'), 1);
         EXPECT_TRUE(run.err.contains("--help"));
     }
-    const RenderRun help = runRender({"--help"}, dir.path());
+    const RenderRun help = render({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("--shadow-color"));
-    const RenderRun version = runRender({"--version"}, dir.path());
+    const RenderRun version = render({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_TRUE(version.out.startsWith("quillbox-render "));
 }
 
 TEST_F(RenderCli, PngHoldsTheSamePixelsAsBmp)
 {
-    ASSERT_EQ(runRender({"-o", "c.bmp", "--caption", "Same"}, dir.path()).exitCode, 0);
-    ASSERT_EQ(runRender({"-o", "c.png", "--caption", "Same"}, dir.path()).exitCode, 0);
-    ASSERT_EQ(
-        runRender({"-o", "c.dat", "--format", "png", "--caption", "Same"}, dir.path()).exitCode, 0);
+    ASSERT_EQ(render({"-o", "c.bmp", "--caption", "Same"}).exitCode, 0);
+    ASSERT_EQ(render({"-o", "c.png", "--caption", "Same"}).exitCode, 0);
+    ASSERT_EQ(render({"-o", "c.dat", "--format", "png", "--caption", "Same"}).exitCode, 0);
+    ASSERT_EQ(render({"-o", "c.DAT", "--format", "PNG", "--caption", "Same"}).exitCode, 0);
     const QImage bmp(path("c.bmp"));
     const QImage png(path("c.png"));
     ASSERT_FALSE(png.isNull());
@@ -192,6 +387,7 @@ TEST_F(RenderCli, PngHoldsTheSamePixelsAsBmp)
     EXPECT_EQ(bmp.convertToFormat(QImage::Format_RGB888),
               png.convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(readFile(path("c.dat")), readFile(path("c.png")));
+    EXPECT_EQ(readFile(path("c.DAT")), readFile(path("c.png")));
 }
 
 TEST(SamplePicture, IsAnApplicationWindowWithKeyedCorners)

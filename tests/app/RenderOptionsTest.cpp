@@ -1,7 +1,5 @@
 #include "RenderOptions.h"
 
-#include "Failure.h"
-
 #include <gtest/gtest.h>
 
 using namespace quill;
@@ -46,23 +44,64 @@ TEST(RenderOptions, SettingsStayFieldTexts)
     EXPECT_EQ(f.fieldText(Field::txtAngle), "");
     EXPECT_EQ(c.request.output, "out.PNG");
     EXPECT_EQ(c.request.format, CoverFormat::Png);
-    EXPECT_EQ(c.request.offsetX, -5);
-    EXPECT_EQ(c.request.offsetY, 16);
+    EXPECT_EQ(c.request.offsetX, "-5");
+    EXPECT_EQ(c.request.offsetY, "$10");
     EXPECT_FALSE(c.request.credit);
     EXPECT_EQ(c.request.picturePath.value_or(""), "pic.jpg");
 }
 
-TEST(RenderOptions, ExplicitFormatWins)
+TEST(RenderOptions, ExplicitFormatWinsInAnyLetterCase)
 {
     EXPECT_EQ(parse({"-o", "a.png", "--format", "bmp"}).request.format, CoverFormat::Bmp);
     EXPECT_EQ(parse({"-o", "a.bmp", "--format=png"}).request.format, CoverFormat::Png);
+    EXPECT_EQ(parse({"-o", "a.png", "--format", "BMP"}).request.format, CoverFormat::Bmp);
+    EXPECT_EQ(parse({"--format", "Png"}).request.format, CoverFormat::Png);
+}
+
+TEST(RenderOptions, DoubleDashEndsTheOptions)
+{
+    struct Case {
+        std::initializer_list<const char*> args;
+        const char* picture; // nullptr: none
+    };
+    const Case cases[] = {
+        {{"--"}, nullptr},
+        {{"--", "--width"}, "--width"},
+        {{"--", "-o"}, "-o"},
+        {{"--", "--x=1"}, "--x=1"},
+        {{"--", "-"}, "-"},
+        {{"--caption", "--", "--", "-h"}, "-h"}, // the first "--" is the caption
+        {{"-"}, "-"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommand command = parse(c.args);
+        ASSERT_EQ(command.action, Action::Render) << command.problem.toStdString();
+        if (c.picture)
+            EXPECT_EQ(command.request.picturePath.value_or("(none)"), c.picture);
+        else
+            EXPECT_FALSE(command.request.picturePath);
+    }
+    EXPECT_EQ(parse({"--caption", "--", "--", "-h"}).request.fields.fieldText(Field::InnerText),
+              "--");
+    EXPECT_EQ(parse({"--", "a.jpg", "b.jpg"}).action, Action::UsageError);
+    EXPECT_EQ(parse({"a.jpg", "--", "b.jpg"}).action, Action::UsageError);
 }
 
 TEST(RenderOptions, UsageErrors)
 {
     const QStringList cases[] = {
-        {"--bogus"},         {"--width"},        {"--top", "1,2"},  {"--top", "1,2,3,4"},
-        {"--format", "gif"}, {"a.jpg", "b.jpg"}, {"--offset", "5"}, {"-o", ""},
+        {"--bogus"},
+        {"--width"},
+        {"--top", "1,2"},
+        {"--top", "1,2,3,4"},
+        {"--format", "gif"},
+        {"a.jpg", "b.jpg"},
+        {"--offset", "5"},
+        {"-o", ""},
+        {"--offset", "1,2,3"},
+        {"--shadow-color", "1,2"},
+        {"-o"},
+        {"-x"},
     };
     for (const QStringList& args : cases) {
         const ParsedCommand c = parseRenderArguments(args);
@@ -73,12 +112,12 @@ TEST(RenderOptions, UsageErrors)
     EXPECT_EQ(parse({"--version"}).action, Action::Version);
 }
 
-TEST(RenderOptions, BadOffsetGivesTheConversionMessage)
+TEST(RenderOptions, OffsetPartsAreConvertedOnlyWhenThePictureMoves)
 {
-    try {
-        parse({"--offset", "1,2a"});
-        FAIL();
-    } catch (const Failure& f) {
-        EXPECT_EQ(f.message(), "'2a' is not a valid integer value");
-    }
+    // Not understood is only a wrong number of parts; a part that is no
+    // integer fails later with the conversion message, as a field does.
+    const ParsedCommand c = parse({"--offset", "1,2a"});
+    ASSERT_EQ(c.action, Action::Render);
+    EXPECT_EQ(c.request.offsetX, "1");
+    EXPECT_EQ(c.request.offsetY, "2a");
 }

@@ -99,8 +99,15 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
             const tRGB g = gradient.GradientColor(y);
             const int64_t gs[3] = {g.R, g.G, g.B};
             uint8_t v[3];
-            for (int k = 0; k < 3; ++k)
-                v[k] = uint8_t((((L - c) * s.shadow[k]) + c * gs[k]) / L);
+            for (int k = 0; k < 3; ++k) {
+                if (L * 255 <= INT32_MAX) {
+                    // 32 bits: c * g and the sum keep their low 32 bits.
+                    const int32_t sum = wrap32((L - c) * s.shadow[k] + wrap32(c * gs[k]));
+                    v[k] = uint8_t(sum / int32_t(L));
+                } else {
+                    v[k] = uint8_t((((L - c) * s.shadow[k]) + c * gs[k]) / L);
+                }
+            }
             int32_t u;
             if (std::fabs(t) > 2147483647.0) {
                 const int64_t limit = std::max<int64_t>(W - 1, 0);

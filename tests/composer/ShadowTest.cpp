@@ -53,9 +53,32 @@ TEST(ShadowGeometry, AnUnboundedTangentIsClampedToTheCoverWidth)
     EXPECT_EQ(shadowReach(t, 2000000000, 800), int32_t(uint32_t(uint64_t(rounded))));
 }
 
-TEST(ShadowGeometry, FadeIsWorkedOutIn64Bits)
+TEST(ShadowGeometry, FadeWrapsIn32BitsWhileTheShadowWeightFits)
 {
-    // (L - c) * 255 passes 32 bits here.
+    // 3 * -1000000000 wraps to 1294967296: (5969 + 1294967296) div 50 is
+    // 25899465, low byte 201; unwrapped it would be -59999880, low byte 120.
+    EXPECT_EQ(shadowLineColor(ColorValue::of(127, 127, 127), tRGB{-1000000000, 0, 1000}, 3, 50),
+              makeColorRef(201, 119, 179));
+    // The last length in 32 bits: 8421503 * 300 wraps to -1768516396, and
+    // div 8421504 gives -210 (low byte 46) where 64 bits give 299 (43).
+    const int32_t last = MaxWrappingShadowLength;
+    EXPECT_EQ(last, 8421504);
+    EXPECT_LE(int64_t(last) * 255, INT32_MAX);
+    EXPECT_GT(int64_t(last + 1) * 255, INT32_MAX);
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{300, 0, 0}, last - 1, last),
+              makeColorRef(46, 0, 0));
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 0, last),
+              makeColorRef(255, 255, 255));
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 1, last),
+              makeColorRef(254, 254, 254));
+}
+
+TEST(ShadowGeometry, FadeIsWorkedOutExactlyIn64BitsBeyond)
+{
+    // One line longer: (L - c) * 255 could pass 32 bits, so nothing wraps.
+    const int32_t first = MaxWrappingShadowLength + 1;
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{300, 0, 0}, first - 1, first),
+              makeColorRef(43, 0, 0));
     const int32_t length = 2000000000;
     EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 1000, length),
               makeColorRef(254, 254, 254));

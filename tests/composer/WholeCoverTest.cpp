@@ -87,6 +87,29 @@ const Case cases[] = {
      with(liftedGradient, {{Field::txtShadowLen, "2000000000"},
                            {Field::txtMirrorLen, "2000000000"},
                            {Field::txtStartShading, "-2000000000"}})},
+    // The fade in 32 bits: c * g wraps on most lines.
+    {"red fields of -1000000000 under the default shadow",
+     400,
+     300,
+     {{Field::txtTopRed, "-1000000000"}, {Field::txtBottomRed, "-1000000000"}}},
+    {"top red -3000, a million lines, dragged far down",
+     400,
+     300,
+     {{Field::txtTopRed, "-3000"}, {Field::txtShadowLen, "1000000"}},
+     Drag{200, 1000000 - 300}},
+    // The longest shadow faded in 32 bits and the shortest faded in 64, each
+    // dragged down so that its last lines, where c * g passes 32 bits, lie on
+    // the cover.
+    {"longest 32-bit fade at its last lines", 400, 300,
+     with(liftedGradient, {{Field::txtTopRed, "300"},
+                           {Field::txtBottomGreen, "-300"},
+                           {Field::txtShadowLen, "8421504"}}),
+     Drag{200, 8421504 + 1 - 300}},
+    {"shortest 64-bit fade at its last lines", 400, 300,
+     with(liftedGradient, {{Field::txtTopRed, "300"},
+                           {Field::txtBottomGreen, "-300"},
+                           {Field::txtShadowLen, "8421505"}}),
+     Drag{200, 8421505 + 1 - 300}},
     {"huge negative angle", 400, 300,
      with(liftedGradient, {{Field::txtAngle, "-2000000000"}, {Field::txtShadowLen, "300"}})},
 };

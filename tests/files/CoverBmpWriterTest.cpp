@@ -1,7 +1,7 @@
 #include "CoverBmpWriter.h"
 
 #include "Messages.h"
-#include "SafeFileWrite.h"
+#include "SystemReason.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -148,8 +148,8 @@ TEST(CoverFile, ReplacesAnExistingFileWhateverItsName)
 
 TEST(CoverFile, CannotCreateGivesThePathAndTheTrimmedReason)
 {
-    // Tests run as root, so folders without write permission would not stop
-    // them: these paths fail for everyone.
+    // These paths fail for everyone, root included; the targets that fail
+    // for want of permission are in SaveTargetTest.
     QTemporaryDir dir;
     writeFile(dir.filePath("plain"), "a regular file");
     const struct {
@@ -159,7 +159,7 @@ TEST(CoverFile, CannotCreateGivesThePathAndTheTrimmedReason)
         {dir.filePath("plain/cover.bmp"), "Not a directory"},
         {dir.filePath("missing/cover.bmp"), "No such file or directory"},
         {"/proc/quillbox-test/cover.bmp", "No such file or directory"},
-        {dir.path(), "Filename refers to a directory"},
+        {dir.path(), "Is a directory"},
         {"", "No file name specified"},
     };
     for (const auto& c : cases) {

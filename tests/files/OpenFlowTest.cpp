@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace quill;
 using namespace quill::test;
@@ -105,7 +106,12 @@ TEST_F(OpenFlow, CancelChangesNothing)
 
 TEST_F(OpenFlow, MissingFileOrFolderChangesOnlyTheKeptName)
 {
-    for (const QString& path : {dir.filePath("missing.jpg"), dir.path(), QString()}) {
+    // Nor does anything else that is not a regular file count: a pipe or a
+    // device is never opened.
+    const QString fifo = dir.filePath("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path :
+         {dir.filePath("missing.jpg"), dir.path(), QString(), fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(open(path), OpenOutcome::Missing);
         EXPECT_EQ(kept, path);

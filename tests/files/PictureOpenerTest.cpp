@@ -1,5 +1,6 @@
 #include "PictureOpener.h"
 
+#include "ChildProbe.h"
 #include "CoverBmpWriter.h"
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
@@ -9,7 +10,10 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quill;
 using namespace quill::test;
@@ -73,7 +77,7 @@ TEST(PictureOpener, FailuresCarryTheMessageTheUserSees)
          msg::cannotOpenFile(dir.filePath("missing.jpg"), "No such file or directory")},
         {dir.filePath("plain/picture.jpg"),
          msg::cannotOpenFile(dir.filePath("plain/picture.jpg"), "Not a directory")},
-        {dir.path(), msg::cannotOpenFile(dir.path(), "file to open is a directory")},
+        {dir.path(), msg::cannotOpenFile(dir.path(), "Not a regular file")},
         // Opens, but reading from offset 0 fails.
         {"/proc/self/mem", msg::streamReadError()},
         {dir.filePath("picture.png"), msg::bitmapNotValid()},
@@ -87,15 +91,102 @@ TEST(PictureOpener, FailuresCarryTheMessageTheUserSees)
     }
 }
 
+TEST(PictureOpener, TheFileBoundHoldsTheLargestBitmapWithinTheLimit)
+{
+    // The widest one-row bitmap within the limit, stored at 32 bits a pixel
+    // after the largest headers, is the most bytes a picture can use.
+    int64_t widest = MaxBitmapBytes / 3;
+    while (bitmapStorageBytes(widest, 1) > MaxBitmapBytes)
+        --widest;
+    const int64_t largestUse = 14 + 124 + 4 * widest;
+    EXPECT_LE(largestUse, MaxPictureFileBytes);
+    EXPECT_LT(MaxPictureFileBytes - largestUse, 2048); // and not much more
+}
+
 TEST(PictureOpener, RefusesAFileLargerThanAnyPictureBeforeReadingIt)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("sparse.bmp");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(MaxPictureFileBytes + 1)); // sparse: no disk used
-    file.close();
-    EXPECT_EQ(failureOf([&] { openPictureFile(path); }), msg::bitmapNotValid());
+    struct Case {
+        qint64 size;
+        QString message;
+    };
+    // Sparse files of zeros, no disk used: at the bound the file is read, and
+    // its first bytes already say it is no picture; past it, nothing is read.
+    const Case cases[] = {
+        {MaxPictureFileBytes, msg::bitmapNotValid()},
+        {MaxPictureFileBytes + 1, msg::pictureFileTooLarge(MaxPictureFileBytes)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        const QString path = dir.filePath("sparse.bmp");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(file.resize(c.size));
+        file.close();
+        const ChildReport report = runInChild(
+            [&] { return failureOf([&] { openPictureFile(path); }).value_or("").toStdString(); },
+            10000);
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, c.message.toStdString());
+        EXPECT_LT(report.peakGrowthBytes, qint64(64) << 20);
+    }
+}
+
+TEST(PictureOpener, OnlyARegularFileIsRead)
+{
+    // Each is refused at once, in a child that could otherwise wait for a
+    // writer that never comes or read without end.
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.jpg");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, dir.filePath("link to pipe.jpg")));
+    for (const QString& path : {fifo, dir.filePath("link to pipe.jpg"), QStringLiteral("/dev/zero"),
+                                QStringLiteral("/dev/null"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const ChildReport report = runInChild(
+            [&] { return failureOf([&] { openPictureFile(path); }).value_or("").toStdString(); },
+            10000);
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, msg::cannotOpenFile(path, "Not a regular file").toStdString());
+    }
+}
+
+TEST(PictureStream, ReadsAPictureFromAPipe)
+{
+    const Surface original = patternSurface(5, 3);
+    const QByteArray bmp = encodeCoverBmp(original);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], bmp.constData(), size_t(bmp.size())), bmp.size());
+    close(ends[1]);
+    EXPECT_TRUE(samePixels(openPictureStream(ends[0]), original));
+    close(ends[0]);
+}
+
+TEST(PictureStream, StopsAtItsBound)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const QByteArray bytes = "BM" + QByteArray(299, '\0');
+    ASSERT_EQ(write(ends[1], bytes.constData(), size_t(bytes.size())), bytes.size());
+    close(ends[1]);
+    EXPECT_EQ(failureOf([&] { readPictureStream(ends[0], 300); }), msg::pictureFileTooLarge(300));
+    close(ends[0]);
+}
+
+TEST(PictureStream, EndlessZerosEndAtOnce)
+{
+    // Data that starts as neither a JPEG nor a bitmap is no picture whatever
+    // follows: reading stops there instead of at the bound.
+    const ChildReport report = runInChild(
+        [] {
+            const int zeros = open("/dev/zero", O_RDONLY);
+            return failureOf([&] { openPictureStream(zeros); }).value_or("").toStdString();
+        },
+        10000);
+    ASSERT_TRUE(report.finished) << report.outcome;
+    EXPECT_EQ(report.outcome, msg::bitmapNotValid().toStdString());
+    EXPECT_LT(report.peakGrowthBytes, qint64(64) << 20);
 }
 
 TEST(PictureOpener, ShortNonJpegIsAStreamReadError)

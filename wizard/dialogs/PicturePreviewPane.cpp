@@ -1,9 +1,9 @@
 #include "PicturePreviewPane.h"
 
+#include "PictureBytes.h"
 #include "PictureOpener.h"
 
 #include <QDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -58,7 +58,7 @@ void PicturePreviewPane::showFile(const QString& path)
 {
     path_ = path;
     picture_.reset();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
+    if (!path.isEmpty() && pathKind(path) == PathKind::RegularFile) {
         // Whatever the file holds, the pane only shows or shows nothing.
         try {
             picture_ = openPictureFile(path);

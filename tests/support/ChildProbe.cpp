@@ -1,6 +1,10 @@
 #include "ChildProbe.h"
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +33,7 @@ bool writeAll(int fd, const char* data, size_t size)
 
 } // namespace
 
-ChildReport runInChild(const std::function<std::string()>& work)
+ChildReport runInChild(const std::function<std::string()>& work, int timeoutMs)
 {
     ChildReport report;
     int channel[2];
@@ -54,15 +58,35 @@ ChildReport runInChild(const std::function<std::string()>& work)
     }
 
     close(channel[1]);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string received;
-    char buffer[4096];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+    bool timedOut = false;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        pollfd ready{channel[0], POLLIN, 0};
+        const int events = left.count() > 0 ? poll(&ready, 1, int(left.count())) : 0;
+        if (events < 0 && errno == EINTR)
+            continue;
+        if (events == 0) {
+            timedOut = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        char buffer[4096];
+        const ssize_t n = read(channel[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
         received.append(buffer, size_t(n));
+    }
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);
 
-    if (WIFSIGNALED(status)) {
+    if (timedOut) {
+        report.outcome = "still running after " + std::to_string(timeoutMs) + " ms";
+    } else if (WIFSIGNALED(status)) {
         report.outcome = "killed by signal " + std::to_string(WTERMSIG(status));
     } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || received.size() < sizeof(qint64)) {
         report.outcome = "ended without a report, status " + std::to_string(status);

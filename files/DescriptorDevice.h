@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QIODevice>
+#include <csignal>
+
+namespace quill {
+
+// A write-only, unbuffered device over a descriptor that someone else owns:
+// an open file, a device, a pipe or standard output. Every byte goes to the
+// system at once, so write() returns -1 as soon as the system refuses one
+// (a full disk or device, a pipe whose reader has gone), with errno set.
+// While the device exists a broken pipe is such a refusal, not the signal
+// that would end the process.
+class DescriptorDevice : public QIODevice {
+public:
+    explicit DescriptorDevice(int fd);
+    ~DescriptorDevice() override;
+    DescriptorDevice(const DescriptorDevice&) = delete;
+    DescriptorDevice& operator=(const DescriptorDevice&) = delete;
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    int fd_;
+    struct sigaction brokenPipeBefore_ {};
+};
+
+} // namespace quill
