@@ -45,6 +45,11 @@ std::optional<QString> QtDialogs::openPicture()
     return chosen;
 }
 
+void QtDialogs::rememberOpenedPicture(const QString& path)
+{
+    lastOpened_ = path;
+}
+
 std::optional<QString> QtDialogs::savePicture(const QString& proposedName)
 {
     if (!save_)

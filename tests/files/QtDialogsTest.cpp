@@ -1,12 +1,13 @@
-#include "ModalRun.h"
-
-#include "PictureFileDialog.h"
 #include "QtDialogs.h"
+
+#include "ModalRun.h"
+#include "PictureFileDialog.h"
 #include "TestFiles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDir>
 #include <QLineEdit>
 #include <QSet>
 #include <QTemporaryDir>
@@ -92,4 +93,23 @@ TEST(ModalRun, HidesTheWindowsOfAClosedDialog)
 
     EXPECT_TRUE(toolShown);
     EXPECT_EQ(visibleWindows(), before);
+}
+
+TEST(QtDialogs, OpenDialogOffersAPictureOpenedWithoutIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dropped.bmp");
+    writeFile(path, QByteArray("BM"));
+    QtDialogs dialogs;
+    dialogs.rememberOpenedPicture(path);
+
+    QString folder, name;
+    whileNextDialogShows([&](QDialog& dialog) {
+        folder = static_cast<QFileDialog&>(dialog).directory().absolutePath();
+        name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogs.openPicture(), std::nullopt);
+    EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(name, "dropped.bmp");
 }
