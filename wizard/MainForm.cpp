@@ -2,6 +2,7 @@
 
 #include "Backdrop.h"
 #include "WelcomePicture.h"
+#include "WindowManagerHints.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -279,6 +280,7 @@ void TMainForm::showCentred()
     if (QScreen* s = screen())
         setGeometry(
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    askForCloseAndMoveOnly(*this);
     show();
 }
 

@@ -48,7 +48,8 @@ public:
         return connectHandler(sender, signal, this, dialogs_, std::move(handler));
     }
 
-    // Shows the window centred on its screen.
+    // Shows the window centred on its screen, its frame offering closing and
+    // moving only.
     void showCentred();
 
     // Closes the window, which ends the event loop; nothing is asked.
