@@ -24,10 +24,14 @@ constexpr uint32_t DecorationMenu = 1u << 4;
 
 void askForCloseAndMoveOnly(QWidget& window)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr)
+    // Other platforms may offer the X11 interface too (offscreen does, with
+    // no connection): only windows on the xcb platform are X windows.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
     const xcb_window_t id = xcb_window_t(window.winId());
 
     static constexpr char name[] = "_MOTIF_WM_HINTS";
