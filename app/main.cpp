@@ -1,5 +1,7 @@
 #include "EmbeddedFonts.h"
 #include "QtDialogs.h"
+#include "QtRussian.h"
+#include "StartupPicture.h"
 #include "WizardRun.h"
 
 #include <QApplication>
@@ -15,12 +17,18 @@ int main(int argc, char** argv)
         std::fputs("quillbox: the built-in Tahoma fonts could not be registered\n", stderr);
         return 1;
     }
+    // The whole window speaks Russian, Qt's own dialogs included.
+    if (!quill::installQtRussian())
+        std::fputs("quillbox: Qt's Russian translation (qtbase_ru.qm) was not found; Qt's own "
+                   "dialog texts stay in English\n",
+                   stderr);
 
     // The dialogs outlive the run; they are modal to the window once it exists.
     quill::QtDialogs dialogs;
     quill::WizardRun run(dialogs);
     dialogs.setParentWindow(&run.form());
     run.form().showCentred();
+    quill::openPictureNamedIn(QApplication::arguments(), run);
     // Closing the window, by "Выход" or the close box, ends the loop with 0.
     return QApplication::exec();
 }

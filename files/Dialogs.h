@@ -16,6 +16,10 @@ public:
 
     // The open-picture dialog: the chosen full path, or nothing on cancel.
     virtual std::optional<QString> openPicture() = 0;
+    // A picture opened without the open dialog (named on the command line or
+    // dropped on the window): the dialog offers it next time, as if it had
+    // returned it.
+    virtual void rememberOpenedPicture(const QString& path) { (void)path; }
     // The save-picture dialog with `proposedName` in its file-name box.
     virtual std::optional<QString> savePicture(const QString& proposedName) = 0;
     // The colour dialog starting at `initial`: the chosen colour, or nothing on cancel.

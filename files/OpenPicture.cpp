@@ -1,5 +1,6 @@
 #include "OpenPicture.h"
 
+#include "FileName.h"
 #include "PictureBytes.h"
 #include "PictureOpener.h"
 
@@ -24,7 +25,7 @@ OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& pictu
 
 QString titleForPath(const QString& path)
 {
-    return QStringLiteral("Мастер создания обложек: ") + path.mid(path.lastIndexOf(u'\\') + 1);
+    return QStringLiteral("Мастер создания обложек: ") + fileNameOf(path);
 }
 
 } // namespace quill

@@ -24,8 +24,7 @@ enum class OpenOutcome {
 OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& picture, tImg& cover);
 
 // The window's title line for an opened file: "Мастер создания обложек: "
-// followed by the part of the path after its last '\'. Only '\' separates
-// here, so a path with '/' only is shown whole.
+// followed by the file's name (fileNameOf).
 QString titleForPath(const QString& path);
 
 } // namespace quill

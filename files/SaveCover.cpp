@@ -1,15 +1,13 @@
 #include "SaveCover.h"
 
 #include "CoverBmpWriter.h"
-
-#include <algorithm>
+#include "FileName.h"
 
 namespace quill {
 
 QString DefaultSaveName(const QString& path)
 {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return QStringLiteral("Cover ") + path.mid(cut + 1);
+    return QStringLiteral("Cover ") + fileNameOf(path);
 }
 
 void SaveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,

@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine
+  qt6-base-dev libgl-dev libxcb1-dev libjpeg62-turbo-dev qt6-translations-l10n
+  fonts-wine python3-fontforge
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool x11-utils openbox imagemagick
   clang libclang-rt-14-dev

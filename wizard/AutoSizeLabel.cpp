@@ -25,6 +25,11 @@ void AutoSizeLabel::changeEvent(QEvent* event)
         adjustSize();
 }
 
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : AutoSizeLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

@@ -20,10 +20,11 @@ protected:
 };
 
 // A label that reports a click: a left-button press and release on the label.
+// The pointer turns into the pointing hand over it, as over a link.
 class ClickableLabel : public AutoSizeLabel {
     Q_OBJECT
 public:
-    using AutoSizeLabel::AutoSizeLabel;
+    ClickableLabel(const QString& text, QWidget* parent);
 
 signals:
     void clicked();

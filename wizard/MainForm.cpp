@@ -2,7 +2,11 @@
 
 #include "Backdrop.h"
 #include "WelcomePicture.h"
+#include "WindowManagerHints.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QScreen>
 #include <QStyle>
 #include <limits>
@@ -14,6 +18,16 @@ constexpr int ClientWidth = 640;
 constexpr int ClientHeight = 480;
 constexpr int PanelWidth = 300;
 constexpr int EditHeight = 21;
+
+// The path of the one local file `data` carries, or an empty text when it
+// carries anything else.
+QString droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile())
+        return QString();
+    return data->urls().front().toLocalFile();
+}
 
 const QColor RedTint(255, 127, 127);
 const QColor GreenTint(127, 255, 127);
@@ -71,6 +85,7 @@ TMainForm::TMainForm(UserDialogs& dialogs, Gradient& gradient, QWidget* parent)
     setPalette(p);
     setAutoFillBackground(true);
     setFont(tahoma(11, false));
+    setAcceptDrops(true);
 
     // Creation order is stacking order: the graphic components first, then
     // the buttons and panels above them.
@@ -265,12 +280,35 @@ void TMainForm::showCentred()
     if (QScreen* s = screen())
         setGeometry(
             QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    askForCloseAndMoveOnly(*this);
     show();
 }
 
 void TMainForm::btnExitClick()
 {
     close();
+}
+
+bool TMainForm::acceptsDrop(const QMimeData* data) const
+{
+    // Pictures are opened on the first page only, as with "Открыть изображение".
+    return LoadImg->isVisibleTo(this) && !droppedFile(data).isEmpty();
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    const QString path = droppedFile(event->mimeData());
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit pictureDropped(path); }, Qt::QueuedConnection);
 }
 
 } // namespace quill

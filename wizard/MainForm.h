@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <array>
 
+class QMimeData;
+
 namespace quill {
 
 // The wizard's one window. Every component is a public member under its own
@@ -46,7 +48,8 @@ public:
         return connectHandler(sender, signal, this, dialogs_, std::move(handler));
     }
 
-    // Shows the window centred on its screen.
+    // Shows the window centred on its screen, its frame offering closing and
+    // moving only.
     void showCentred();
 
     // Closes the window, which ends the event loop; nothing is asked.
@@ -111,7 +114,18 @@ public:
     QLineEdit* txtShadBlue;
     QLineEdit* txtAngle;
 
+signals:
+    // One file was dropped on the window while the first page showed. Sent
+    // once the drop is over, so that the dragging program is not kept waiting
+    // while the file opens or its failure shows.
+    void pictureDropped(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    bool acceptsDrop(const QMimeData* data) const;
     void buildWindowComponents();
     void buildLoadPage();
     void buildSizePage();

@@ -1,8 +1,34 @@
 #include "WizardRun.h"
 
-#include "OpenPicture.h"
+#include <QFileInfo>
 
 namespace quill {
+namespace {
+
+// The open dialog with its answer given beforehand; every other dialog is the
+// window's own.
+class AnsweredOpenDialog : public UserDialogs {
+public:
+    AnsweredOpenDialog(UserDialogs& dialogs, QString path)
+        : dialogs_(dialogs), path_(std::move(path))
+    {}
+    std::optional<QString> openPicture() override { return path_; }
+    std::optional<QString> savePicture(const QString& proposedName) override
+    {
+        return dialogs_.savePicture(proposedName);
+    }
+    std::optional<ColorRef> pickColor(ColorRef initial) override
+    {
+        return dialogs_.pickColor(initial);
+    }
+    void showError(const QString& text) override { dialogs_.showError(text); }
+
+private:
+    UserDialogs& dialogs_;
+    QString path_;
+};
+
+} // namespace
 
 QString WindowFields::fieldText(Field field) const
 {
@@ -20,8 +46,20 @@ WizardRun::WizardRun(UserDialogs& dialogs)
 
 void WizardRun::btnOpenClick()
 {
-    if (openPictureInto(form_.dialogs(), openedPath_, composer_.Picture, composer_.Cover) !=
-        OpenOutcome::Opened)
+    showOpened(openPictureInto(form_.dialogs(), openedPath_, composer_.Picture, composer_.Cover));
+}
+
+void WizardRun::openGivenPicture(const QString& path)
+{
+    const QString fullPath = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    form_.dialogs().rememberOpenedPicture(fullPath);
+    AnsweredOpenDialog answered(form_.dialogs(), fullPath);
+    showOpened(openPictureInto(answered, openedPath_, composer_.Picture, composer_.Cover));
+}
+
+void WizardRun::showOpened(OpenOutcome outcome)
+{
+    if (outcome != OpenOutcome::Opened)
         return;
     form_.btnForv->setEnabled(true);
     form_.Caption->setText(titleForPath(openedPath_));
@@ -33,6 +71,8 @@ void WizardRun::connectHandlers()
     f.bindHandler(f.btnForv, &QPushButton::clicked, [this] { sequence_.btnForvClick(); });
     f.bindHandler(f.btnPrev, &QPushButton::clicked, [this] { sequence_.btnPrevClick(); });
     f.bindHandler(f.btnOpen, &QPushButton::clicked, [this] { btnOpenClick(); });
+    f.bindHandler(&f, &TMainForm::pictureDropped,
+                  [this](const QString& path) { openGivenPicture(path); });
 
     f.bindHandler(f.Label20, &ClickableLabel::clicked, [this] { colorPickers_.Label20Click(); });
     f.bindHandler(f.Label13, &ClickableLabel::clicked, [this] { colorPickers_.Label13Click(); });

@@ -3,6 +3,7 @@
 #include "ColorPickers.h"
 #include "Composer.h"
 #include "MainForm.h"
+#include "OpenPicture.h"
 #include "PreviewDrag.h"
 #include "WizardSequence.h"
 
@@ -48,9 +49,14 @@ public:
     // "Открыть изображение": the open flow, then "Далее >" enabled and the
     // file named in the title line, both only when the picture opened.
     void btnOpenClick();
+    // A picture named on the command line or dropped on the window: the same
+    // flow as if the open dialog had returned `path`, made absolute, and the
+    // open dialog offers it next time.
+    void openGivenPicture(const QString& path);
 
 private:
     void connectHandlers();
+    void showOpened(OpenOutcome outcome);
 
     WindowFields fields_;
     Composer composer_{fields_};

@@ -176,18 +176,23 @@ TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
     EXPECT_EQ(records.picture.Bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
 }
 
-TEST(OpenTitle, NamesTheFileAfterTheLastBackslash)
+TEST(OpenTitle, NamesTheFileAfterTheLastSlashOrBackslash)
 {
     const QString prefix = QString::fromUtf8("Мастер создания обложек: ");
     const struct {
         const char* path;
         const char* shown;
     } cases[] = {
+        {"/home/user/Фото/cat.jpg", "cat.jpg"},
         {"C:\\Фото\\cat.jpg", "cat.jpg"},
         {"cat.jpg", "cat.jpg"},
-        {"/home/user/cat.jpg", "/home/user/cat.jpg"}, // '/' does not separate
+        {"/cat.jpg", "cat.jpg"},
         {"C:\\dir/sub\\x.bmp", "x.bmp"},
+        {"/home/user/back\\slash.bmp", "slash.bmp"},
+        {"/home/a\\b/photo.jpeg", "photo.jpeg"},
         {"C:\\folder\\", ""},
+        {"/home/user/", ""},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(titleForPath(QString::fromUtf8(c.path)), prefix + QString::fromUtf8(c.shown))

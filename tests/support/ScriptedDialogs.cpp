@@ -39,6 +39,11 @@ std::optional<QString> ScriptedDialogs::openPicture()
     return takeAnswer(openAnswers_, "open");
 }
 
+void ScriptedDialogs::rememberOpenedPicture(const QString& path)
+{
+    log_ << QStringLiteral("remember: ") + path;
+}
+
 std::optional<QString> ScriptedDialogs::savePicture(const QString& proposedName)
 {
     proposedSaveNames_ << proposedName;

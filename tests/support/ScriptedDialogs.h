@@ -35,8 +35,8 @@ public:
     const QStringList& proposedSaveNames() const { return proposedSaveNames_; }
     const std::vector<ColorRef>& initialColors() const { return initialColors_; }
     const QStringList& errors() const { return errors_; }
-    // Every call as one line: "open", "save: <name>", "color: #rrggbb",
-    // "error: <text>".
+    // Every call as one line: "open", "remember: <path>", "save: <name>",
+    // "color: #rrggbb", "error: <text>".
     const QStringList& log() const { return log_; }
 
     // True when every queued answer has been used.
@@ -46,6 +46,7 @@ public:
     }
 
     std::optional<QString> openPicture() override;
+    void rememberOpenedPicture(const QString& path) override;
     std::optional<QString> savePicture(const QString& proposedName) override;
     std::optional<ColorRef> pickColor(ColorRef initial) override;
     void showError(const QString& text) override;

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # End-to-end test of the real program in a real X session: it is driven only
 # through X input (xdotool), as a person would, and the saved cover is
-# compared with quillbox-render given the same settings and offset.
-# Screenshots of every page go to OUTPUT_DIR.
+# compared with quillbox-render given the same settings and offset. On the
+# way it checks what only a real window manager shows: the frame the window
+# asks for, that a dialog closed with Enter leaves no window behind, and the
+# title line. Screenshots of every page go to OUTPUT_DIR, and the window on
+# the colours page to OUTPUT_DIR/window-colours.png.
 #
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" e2e-x11.sh QUILLBOX QUILLBOX_RENDER OUTPUT_DIR
 set -euo pipefail
@@ -59,6 +62,11 @@ type_into() { # x y text: replace an edit field's text
   xdotool key --clearmodifiers ctrl+a
   xdotool type --delay 20 -- "$3"
 }
+# A checksum of a rectangle of the window's client area: x y width height.
+region() { import -window "$window" -crop "${3}x${4}+${1}+${2}" +repage rgb:- | md5sum; }
+page_name() { region 340 39 300 25; }
+# The program's windows that show, one id a line.
+shown_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | sort -u; }
 dialog() { # waits for a new top-level window other than the main one
   local id
   for _ in $(seq 50); do
@@ -69,21 +77,44 @@ dialog() { # waits for a new top-level window other than the main one
   return 1
 }
 
+# The frame offers closing and moving only. _MOTIF_WM_HINTS holds flags,
+# functions and decorations: functions move (4) and close (32); decorations
+# border (2), title (8) and menu (16), no resize handle (4), no minimise (32)
+# or maximise (64) button.
+hints=$(xprop -id "$window" _MOTIF_WM_HINTS)
+read -r flags functions decorations _ < <(echo "${hints#*= }" | tr -d ',')
+[ $((flags & 3)) -eq 3 ] || fail "the Motif hints do not set functions and decorations: $hints"
+[ $((functions)) -eq $((4 | 32)) ] || fail "the window asks for more than close and move: $hints"
+[ $((decorations & (4 | 32 | 64))) -eq 0 ] || fail "the frame asks for resizing or buttons: $hints"
+
 shot page0
 type_into 560 155 "Quillbox" # the caption
 click 489 99 # "Открыть изображение"
 dialog >/dev/null || fail "the open dialog did not appear"
 shot open-dialog
+# The path typed so that the file name box's completion list shows, then Enter.
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 -- "$work/picture.bmp"
+sleep 1
+[ "$(shown_windows | wc -l)" -ge 3 ] || fail "the completion list did not show"
+shot open-completion
 xdotool key Return
 sleep 1
-# The file name box's completion list can outlive the dialog and swallow the
-# next click: spend that click on the backdrop.
-click 100 300
+[ "$(shown_windows)" = "$window" ] ||
+  fail "windows of the closed dialog stay: $(shown_windows | tr '\n' ' ')"
 shot page0-opened
 
+# The title line names the file only, so it ends well inside the window; the
+# whole path ran off its right edge. Its rightmost white pixel, rows 0 to 26:
+title_end=$(import -window "$window" -crop 640x27+0+0 +repage txt:- |
+  awk -F'[,:]' '/#F[0-9A-F]F[0-9A-F]F[0-9A-F]/ { if ($1 > end) end = $1 } END { print end + 0 }')
+[ "$title_end" -gt 300 ] && [ "$title_end" -lt 600 ] ||
+  fail "the title line ends at x = $title_end, not where the file name alone would"
+
+# One click on "Далее >" reaches the size page: nothing swallows it.
+before=$(page_name)
 forward; shot page1-size
+[ "$(page_name)" != "$before" ] || fail "the first click on Далее > did not reach the size page"
 forward; shot page2-colours
 
 # Drag the picture in the preview, fitted to 280 × 210 for the 800 × 600
@@ -93,6 +124,13 @@ import -window "$window" "$work/client.png"
 preview_top=$(convert "$work/client.png" -crop 1x480+170+0 +repage txt:- |
   awk -F'[,:]' '/#FFFFFF/ && !found { print $2; found = 1 }')
 [ -n "$preview_top" ] || fail "the preview was not found"
+
+# A blue gradient: the top colour's fields, then the bottom colour's.
+top=(16 38 84); bottom=(96 150 204)
+for i in 0 1 2; do
+  type_into $((454 + 44 * i)) 89 "${top[$i]}"
+  type_into $((454 + 44 * i)) 123 "${bottom[$i]}"
+done
 x1=140; y1=105; x2=200; y2=135
 xdotool mousemove --window "$window" $((30 + x1)) $((preview_top + y1)) mousedown 1
 sleep 0.3
@@ -102,6 +140,8 @@ for i in 1 2 3 4 5 6; do
 done
 xdotool mouseup 1
 shot page2-dragged
+# Dragging recomposed the whole cover: the window as the README shows it.
+import -window "$window" "$out/window-colours.png"
 
 # Preview position to cover position: x * 800 / 280, rounded half to even.
 to_cover() { # value coverSize previewSize
@@ -137,7 +177,8 @@ sleep 1
 shot saved
 
 [ -s "$work/saved.bmp" ] || fail "no cover was saved"
-"$render" --caption "Quillbox" --offset "$dx,$dy" -o "$work/expected.bmp" "$work/picture.bmp"
+"$render" --caption "Quillbox" --offset "$dx,$dy" --top "$(IFS=,; echo "${top[*]}")" \
+  --bottom "$(IFS=,; echo "${bottom[*]}")" -o "$work/expected.bmp" "$work/picture.bmp"
 cp "$work/saved.bmp" "$work/expected.bmp" "$out/"
 cmp "$work/saved.bmp" "$work/expected.bmp" || fail "the saved cover differs from quillbox-render's (offset $dx,$dy)"
 

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace quill {
@@ -365,6 +366,48 @@ TEST_F(MainFormTest, BackdropShowsBehindTheLabelsAndStaysWhenFieldsChange)
     // Above and below the fitted picture Image1 is transparent.
     EXPECT_EQ(shot.pixelColor(picture.center().x(), picture.top() - 1),
               pixelAt(form.BG->bitmap(), 0, picture.top() - 1));
+}
+
+TEST_F(MainFormTest, ColourLabelsShowThePointingHandAndNoOtherLabelDoes)
+{
+    for (QLabel* label : {static_cast<QLabel*>(form.Label20), static_cast<QLabel*>(form.Label13),
+                          static_cast<QLabel*>(form.Label15), static_cast<QLabel*>(form.Label14)}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_TRUE(label->testAttribute(Qt::WA_SetCursor));
+        EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
+    }
+    for (QLabel* label : {static_cast<QLabel*>(form.Label2), static_cast<QLabel*>(form.Caption),
+                          static_cast<QLabel*>(form.CurCaption)}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_FALSE(label->testAttribute(Qt::WA_SetCursor));
+    }
+}
+
+TEST_F(MainFormTest, CaptionsAreDrawnWithAtLeast1Point4TimesTheInkOfTheRegularFace)
+{
+    // A label's text drawn on black: the sum of the grey levels.
+    const auto inkOf = [](QLabel& label) {
+        QImage image(label.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        label.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        int64_t ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += qGray(image.pixel(x, y));
+        return ink;
+    };
+    for (AutoSizeLabel* caption : {form.CurCaption, form.Caption}) {
+        SCOPED_TRACE(caption->text().toStdString());
+        // A twin in the window's white, regular.
+        AutoSizeLabel regular(caption->text(), &form);
+        QFont font = caption->font();
+        font.setBold(false);
+        regular.setFont(font);
+        const int pixels = caption->font().pixelSize();
+        const double ratio = double(inkOf(*caption)) / double(inkOf(regular));
+        std::printf("[ ink      ] %d px window caption: bold / regular %.2f\n", pixels, ratio);
+        EXPECT_GE(ratio, 1.4) << pixels << " px";
+    }
 }
 
 TEST_F(MainFormTest, CaptionResizesToANewText)

@@ -150,8 +150,8 @@ TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictur
 
     openDefaultPicture();
     EXPECT_TRUE(form.btnForv->isEnabled());
-    // Only '\' separates in the title, so a path with '/' shows whole.
-    EXPECT_EQ(form.Caption->text(), QStringLiteral("Мастер создания обложек: ") + picturePath);
+    // The file's name only, not its folders.
+    EXPECT_EQ(form.Caption->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
     EXPECT_EQ(run.openedPath(), picturePath);
     EXPECT_EQ(step(), 0);
 }

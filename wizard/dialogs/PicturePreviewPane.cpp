@@ -1,5 +1,6 @@
 #include "PicturePreviewPane.h"
 
+#include "ModalRun.h"
 #include "PictureBytes.h"
 #include "PictureOpener.h"
 
@@ -140,7 +141,7 @@ void PicturePreviewPane::showPreviewWindow()
     if (const QScreen* screen = this->screen())
         size = size.boundedTo(screen->availableSize() * 4 / 5);
     window.resize(size);
-    window.exec();
+    runModal(window);
 }
 
 } // namespace quill

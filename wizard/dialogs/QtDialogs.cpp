@@ -2,6 +2,7 @@
 
 #include "ColorPicker.h"
 #include "ErrorBox.h"
+#include "ModalRun.h"
 #include "PictureFileDialog.h"
 
 namespace quill {
@@ -9,7 +10,7 @@ namespace {
 
 std::optional<QString> chosenFile(QFileDialog& dialog)
 {
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
 }
@@ -44,6 +45,11 @@ std::optional<QString> QtDialogs::openPicture()
     return chosen;
 }
 
+void QtDialogs::rememberOpenedPicture(const QString& path)
+{
+    lastOpened_ = path;
+}
+
 std::optional<QString> QtDialogs::savePicture(const QString& proposedName)
 {
     if (!save_)
@@ -56,14 +62,14 @@ std::optional<ColorRef> QtDialogs::pickColor(ColorRef initial)
 {
     const std::unique_ptr<QColorDialog> dialog = makeColorDialog(parent_);
     dialog->setCurrentColor(toQColor(initial));
-    if (dialog->exec() != QDialog::Accepted)
+    if (runModal(*dialog) != QDialog::Accepted)
         return std::nullopt;
     return toColorRef(dialog->selectedColor());
 }
 
 void QtDialogs::showError(const QString& text)
 {
-    makeErrorBox(parent_, text)->exec();
+    runModal(*makeErrorBox(parent_, text));
 }
 
 } // namespace quill

@@ -25,6 +25,7 @@ public:
     void setParentWindow(QWidget* window);
 
     std::optional<QString> openPicture() override;
+    void rememberOpenedPicture(const QString& path) override;
     std::optional<QString> savePicture(const QString& proposedName) override;
     std::optional<ColorRef> pickColor(ColorRef initial) override;
     void showError(const QString& text) override;

@@ -1,0 +1,164 @@
+#include "StartupPicture.h"
+#include "WizardTestSupport.h"
+
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace quill::test {
+namespace {
+
+// A picture named on the command line or dropped on the window opens as the
+// open dialog's answer would.
+class OpenWithTest : public WizardFixture {
+protected:
+    const QString title = QStringLiteral("Мастер создания обложек");
+
+    QString writeJunk(const QString& name)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            ADD_FAILURE() << "cannot write " << path.toStdString();
+        file.write("not a picture at all, but long enough for a header");
+        return path;
+    }
+
+    void expectOpened(const QString& path, const QString& name)
+    {
+        EXPECT_TRUE(form.btnForv->isEnabled());
+        EXPECT_EQ(form.Caption->text(), title + QStringLiteral(": ") + name);
+        EXPECT_EQ(run.openedPath(), path);
+        EXPECT_EQ(picture().Bitmap->width(), 200);
+        EXPECT_EQ(picture().Bitmap->height(), 150);
+        // As if the open dialog had returned it, without showing the dialog.
+        EXPECT_EQ(dialogs.openCalls(), 0);
+        EXPECT_EQ(dialogs.log(), QStringList{QStringLiteral("remember: ") + path});
+        EXPECT_TRUE(dialogs.errors().isEmpty());
+    }
+
+    // Drags `urls` over the window and drops them there; whether the window
+    // took the drag.
+    bool drop(const QList<QUrl>& urls)
+    {
+        // Qt hands drags only to windows that take drops.
+        EXPECT_TRUE(form.acceptDrops());
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at(100, 200);
+        const qsizetype logged = dialogs.log().size();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+        // The picture opens once the drop is over.
+        EXPECT_EQ(dialogs.log().size(), logged);
+        QCoreApplication::processEvents();
+        return true;
+    }
+};
+
+TEST_F(OpenWithTest, PictureOnTheCommandLineOpensOnceTheEventLoopRuns)
+{
+    const QString path = writePicture(QStringLiteral("photo.bmp"), 200, 150);
+    openPictureNamedIn({QStringLiteral("quillbox"), path}, run);
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    QCoreApplication::processEvents();
+    expectOpened(path, QStringLiteral("photo.bmp"));
+
+    // The wizard goes on with it, and the cover is proposed under its name.
+    forward();
+    EXPECT_EQ(step(), 1);
+}
+
+TEST_F(OpenWithTest, RelativePathIsTakenFromTheCurrentFolder)
+{
+    const QString path = writePicture(QStringLiteral("photo.bmp"), 200, 150);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    run.openGivenPicture(QStringLiteral("photo.bmp"));
+    QDir::setCurrent(before);
+    expectOpened(QFileInfo(path).absoluteFilePath(), QStringLiteral("photo.bmp"));
+}
+
+TEST_F(OpenWithTest, NoArgumentOpensNothing)
+{
+    openPictureNamedIn({QStringLiteral("quillbox")}, run);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_EQ(form.Caption->text(), title);
+    EXPECT_TRUE(dialogs.log().isEmpty());
+}
+
+TEST_F(OpenWithTest, PictureThatFailsShowsItsMessageOnceInTheErrorBox)
+{
+    const QString junk = writeJunk(QStringLiteral("notes.jpg"));
+    openPictureNamedIn({QStringLiteral("quillbox"), junk}, run);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_EQ(form.Caption->text(), title);
+    // Both images are the new white ones, as after the open dialog.
+    EXPECT_EQ(picture().Bitmap->width(), 800);
+    EXPECT_EQ(run.composer().Cover.Bitmap->height(), 600);
+}
+
+TEST_F(OpenWithTest, MissingFileChangesOnlyTheKeptName)
+{
+    const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
+    openPictureNamedIn({QStringLiteral("quillbox"), missing}, run);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_EQ(form.Caption->text(), title);
+    EXPECT_EQ(run.openedPath(), missing);
+}
+
+TEST_F(OpenWithTest, DroppedFileOpensOnTheFirstPage)
+{
+    const QString path = writePicture(QStringLiteral("dropped.bmp"), 200, 150);
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(path)}));
+    expectOpened(path, QStringLiteral("dropped.bmp"));
+}
+
+TEST_F(OpenWithTest, DroppedFileThatFailsShowsItsMessage)
+{
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(writeJunk(QStringLiteral("notes.bmp")))}));
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_FALSE(form.btnForv->isEnabled());
+}
+
+TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)
+{
+    const QString path = writePicture(QStringLiteral("dropped.bmp"), 200, 150);
+    const QString other = writePicture(QStringLiteral("other.bmp"), 200, 150);
+    const struct {
+        const char* what;
+        QList<QUrl> urls;
+    } refused[] = {
+        {"two files", {QUrl::fromLocalFile(path), QUrl::fromLocalFile(other)}},
+        {"a web address", {QUrl(QStringLiteral("https://example.org/cat.jpg"))}},
+        {"nothing", {}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(drop(c.urls));
+    }
+    EXPECT_TRUE(dialogs.log().isEmpty());
+
+    openPicture(path);
+    forward();
+    ASSERT_EQ(step(), 1);
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(other)}));
+    EXPECT_EQ(run.openedPath(), path);
+}
+
+} // namespace
+} // namespace quill::test

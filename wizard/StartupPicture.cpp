@@ -1,0 +1,20 @@
+#include "StartupPicture.h"
+
+#include "ErrorDisplay.h"
+#include "WizardRun.h"
+
+#include <QTimer>
+
+namespace quill {
+
+void openPictureNamedIn(const QStringList& arguments, WizardRun& run)
+{
+    if (arguments.size() < 2)
+        return;
+    const QString path = arguments.at(1);
+    QTimer::singleShot(0, &run.form(), [&run, path] {
+        runHandler(run.form().dialogs(), [&] { run.openGivenPicture(path); });
+    });
+}
+
+} // namespace quill
