@@ -9,7 +9,7 @@ packages=(
   fonts-wine python3-fontforge
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool x11-utils openbox imagemagick
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   lintian appstream desktop-file-utils
 )
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -179,6 +180,56 @@ TEST_F(RenderCli, OptionsActLikeTheirFields)
         const QByteArray written = readFile(path("c.bmp"));
         EXPECT_TRUE(written == expectedBmp(request));
         EXPECT_FALSE(written == defaults);
+    }
+}
+
+// The offset moves the picture, its shadow and its reflection together.
+// Sideways every row's background stays, so the covers match pixel for
+// pixel; up and down the background changes under them, so what differs from
+// the bare background must move with them.
+TEST(RenderOffset, MovesThePictureWithItsShadowAndReflection)
+{
+    Surface picture(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64 * 3; ++x)
+            picture.rowAddress(y)[x] = uint8_t(x * 7 + y * 13);
+    for (int32_t x = 0; x < 20; ++x) { // a keyed stretch on the bottom row
+        uint8_t* p = picture.rowAddress(47) + 3 * x;
+        p[0] = 255, p[1] = 0, p[2] = 255;
+    }
+    RenderRequest request;
+    request.credit = false;
+    request.fields.set(Field::txtMirrorLen, QStringLiteral("120"));
+    const auto coverAt = [&](int32_t dx, int32_t dy) {
+        request.offsetX = QString::number(dx);
+        request.offsetY = QString::number(dy);
+        return composeCover(request, picture);
+    };
+    const Surface bare = coverAt(5000, 5000);
+    const Surface still = coverAt(0, 0);
+    const auto differs = [](const Surface& a, const Surface& b, int32_t x, int32_t y) {
+        return std::memcmp(a.rowAddress(y) + 3 * x, b.rowAddress(y) + 3 * x, 3) != 0;
+    };
+    struct Offset {
+        int32_t dx, dy;
+    };
+    for (const Offset offset : {Offset{-37, 0}, Offset{150, 0}, Offset{-37, -53}, Offset{0, 200}}) {
+        SCOPED_TRACE(testing::Message() << offset.dx << ',' << offset.dy);
+        const Surface moved = coverAt(offset.dx, offset.dy);
+        int32_t mismatches = 0;
+        for (int32_t y = 0; y < 600; ++y)
+            for (int32_t x = 0; x < 800; ++x) {
+                const int32_t mx = x + offset.dx, my = y + offset.dy;
+                if (mx < 0 || mx >= 800 || my < 0 || my >= 600)
+                    continue;
+                if (offset.dy == 0)
+                    mismatches += std::memcmp(still.rowAddress(y) + 3 * x,
+                                              moved.rowAddress(my) + 3 * mx, 3) != 0;
+                else
+                    mismatches += differs(still, bare, x, y) != differs(moved, bare, mx, my);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_FALSE(encodeCoverBmp(moved) == encodeCoverBmp(still));
     }
 }
 

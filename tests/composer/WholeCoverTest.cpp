@@ -112,6 +112,12 @@ const Case cases[] = {
      Drag{200, 8421505 + 1 - 300}},
     {"huge negative angle", 400, 300,
      with(liftedGradient, {{Field::txtAngle, "-2000000000"}, {Field::txtShadowLen, "300"}})},
+    // Red and blue of the key apart, on a width that leaves 3 pixels after the
+    // last block of 16: the keyed pixels in column 402 are tested one by one.
+    {"transparent colour 0 128 255 on a width of 403", 403, 300,
+     with(
+         liftedGradient,
+         {{Field::txtTransRed, "0"}, {Field::txtTransGreen, "128"}, {Field::txtTransBlue, "255"}})},
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -188,6 +194,27 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
         shaded +=
             pixelAt(rig.composer.Cover, 0, y) != packRGB(rig.composer.gradient().GradientColor(y));
     EXPECT_GT(shaded, 0);
+}
+
+// The same composer recomposed after only the bottom colour changed: the
+// background rows it remembers must follow the new colour.
+TEST(WholeCoverAgain, FollowsABottomColourChangedBetweenRecompositions)
+{
+    Rig rig;
+    for (const auto& [field, text] : liftedGradient)
+        rig.set(field, QString::fromLatin1(text));
+    const Pixels picture = patternedPicture(400, 300, makeColorRef(255, 0, 255));
+    rig.openPicture(picture);
+    rig.placePicture();
+    rig.recompose();
+    rig.set(Field::txtBottomRed, QStringLiteral("20"));
+    rig.set(Field::txtBottomGreen, QStringLiteral("250"));
+    rig.set(Field::txtBottomBlue, QStringLiteral("140"));
+    rig.recompose();
+    const tImg& pic = rig.composer.Picture;
+    const ModelResult expected =
+        modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.Left, pic.Top);
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
 }
 
 } // namespace

@@ -194,8 +194,9 @@ const Target targets[] = {
          const struct stat st = statOf(path);
          EXPECT_EQ(st.st_ino, s.inodeBefore);
          EXPECT_EQ(st.st_mode & 07777, 0604u);
-         if (runningAsRoot())
+         if (runningAsRoot()) {
              EXPECT_EQ(st.st_uid, unprivilegedUser().uid);
+         }
          EXPECT_EQ(entriesOf(s.folder + "/locked"), QStringList{"cover.bmp"});
          setMode(s.folder + "/locked", 0755);
      }},
