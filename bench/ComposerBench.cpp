@@ -32,10 +32,7 @@ struct Setup {
         fields.set(Field::txtBottomBlue, QStringLiteral("128"));
         if (caption)
             fields.set(Field::InnerText, QStringLiteral("Quillbox"));
-        CreateImg(composer.Picture.Bitmap, 800, 600);
-        CreateImg(composer.Cover.Bitmap, 800, 600);
-        composer.Picture.Bitmap =
-            std::make_unique<Surface>(benchPicture(pictureWidth, pictureHeight));
+        composer.openPicture(benchPicture(pictureWidth, pictureHeight));
         composer.ReadPicture();
         composer.ApplySize();
     }
@@ -47,9 +44,7 @@ void BM_Recompose(benchmark::State& state)
     Setup setup(int32_t(state.range(0)), int32_t(state.range(1)), int32_t(state.range(2)),
                 int32_t(state.range(3)), state.range(4) != 0);
     for (auto _ : state) {
-        setup.composer.BackgroundPass();
-        setup.composer.ShadowPass();
-        setup.composer.MirrorPass();
+        setup.composer.recompose();
         benchmark::DoNotOptimize(setup.composer.Cover.Rows[0][0]);
         benchmark::ClobberMemory();
     }

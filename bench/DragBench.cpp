@@ -62,7 +62,7 @@ void BM_DragMove(benchmark::State& state)
     QTest::mouseClick(form.btnOpen, Qt::LeftButton);
     QTest::mouseClick(form.btnForv, Qt::LeftButton);
     QTest::mouseClick(form.btnForv, Qt::LeftButton);
-    if (run.sequence().WizardStep != 2 || !form.Preview->isVisible()) {
+    if (run.sequence().currentPage() != Page::Colours || !form.Preview->isVisible()) {
         state.SkipWithError("the colours page was not reached");
         return;
     }

@@ -15,6 +15,38 @@ Composer::Composer(const FieldSource& fields) : fields_(fields)
     Picture.Bitmap = std::make_unique<Surface>();
 }
 
+void Composer::openPicture(const std::function<Surface()>& decode)
+{
+    CreateImg(Picture.Bitmap, 800, 600);
+    CreateImg(Cover.Bitmap, 800, 600);
+    *Picture.Bitmap = decode();
+}
+
+void Composer::openPicture(Surface decoded)
+{
+    openPicture([&] { return std::move(decoded); });
+}
+
+void Composer::movePicture(int32_t dx, int32_t dy)
+{
+    placePictureAt(wrapAdd(Picture.Left, dx), wrapAdd(Picture.Top, dy));
+}
+
+void Composer::placePictureAt(int32_t left, int32_t top)
+{
+    Picture.Left = left;
+    Picture.Top = top;
+    Picture.Right = wrapAdd(Picture.Left, Picture.Width);
+    Picture.Bottom = wrapAdd(Picture.Top, Picture.Height);
+}
+
+void Composer::recompose()
+{
+    BackgroundPass();
+    ShadowPass();
+    MirrorPass();
+}
+
 void Composer::ReadPicture()
 {
     Picture.Text = fields_.fieldText(Field::InnerText);
@@ -47,10 +79,8 @@ void Composer::ApplySize(const std::function<void(int32_t, int32_t)>& fitPreview
     if (fitPreview)
         fitPreview(Cover.Width, Cover.Height);
 
-    Picture.Left = truncDiv(wrapSub(Cover.Width, Picture.Width), 2);
-    Picture.Top = truncDiv(wrapSub(Cover.Height, Picture.Height), 2);
-    Picture.Right = wrapAdd(Picture.Left, Picture.Width);
-    Picture.Bottom = wrapAdd(Picture.Top, Picture.Height);
+    placePictureAt(truncDiv(wrapSub(Cover.Width, Picture.Width), 2),
+                   truncDiv(wrapSub(Cover.Height, Picture.Height), 2));
 }
 
 } // namespace quill

@@ -48,6 +48,22 @@ public:
     Gradient& gradient() { return gradient_; }
     const FieldSource& fields() const { return fields_; }
 
+    // Opening a picture: both images get new white 800 × 600 bitmaps, then the
+    // picture's bitmap takes what `decode` returns, so a picture that fails to
+    // decode leaves both white. Rows, placement and caption are left for
+    // ReadPicture and ApplySize.
+    void openPicture(const std::function<Surface()>& decode);
+    void openPicture(Surface decoded);
+
+    // Moves the picture by (dx, dy), wrapping in 32 bits, with Right and
+    // Bottom kept in step; placePictureAt puts its top left corner at (left, top).
+    void movePicture(int32_t dx, int32_t dy);
+    void placePictureAt(int32_t left, int32_t top);
+
+    // One whole composition, as a drag, a page step and the renderer run it:
+    // the background, the shadow, then the caption, the picture and its reflection.
+    void recompose();
+
     // Takes the caption from InnerText, binds the picture's rows and measures it.
     void ReadPicture();
 

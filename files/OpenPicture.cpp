@@ -2,11 +2,11 @@
 
 #include "FileName.h"
 #include "PictureBytes.h"
-#include "PictureOpener.h"
 
 namespace quill {
 
-OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& picture, tImg& cover)
+OpenOutcome openChosenPicture(UserDialogs& dialogs, QString& keptPath,
+                              const std::function<void(const QString& path)>& open)
 {
     const std::optional<QString> chosen = dialogs.openPicture();
     if (!chosen)
@@ -17,9 +17,7 @@ OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& pictu
     if (chosen->isEmpty() || pathKind(*chosen) != PathKind::RegularFile)
         return OpenOutcome::Missing;
 
-    CreateImg(picture.Bitmap, 800, 600);
-    CreateImg(cover.Bitmap, 800, 600);
-    *picture.Bitmap = openPictureFile(*chosen);
+    open(*chosen);
     return OpenOutcome::Opened;
 }
 

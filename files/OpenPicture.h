@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Dialogs.h"
-#include "ImageRecord.h"
 
 #include <QString>
+#include <functional>
 
 namespace quill {
 
@@ -15,13 +15,13 @@ enum class OpenOutcome {
 
 // The work of the "Открыть изображение" button, in this order: ask for a
 // file; keep the returned full path in `keptPath` (also when the file turns
-// out to be missing); give `picture` and then `cover` new white 800 × 600
-// bitmaps; decode the file into the picture. Only the two Bitmap fields
-// change: rows, placement and text stay as they were, for the caller to
-// update. A file that cannot be decoded throws its Failure, leaving both
-// images white 800 × 600. The window enables "Далее >" and sets its title
+// out to be missing); for a regular file, run `open` with its path. The
+// window opens it into the composer's images there (Composer::openPicture
+// over openPictureFile), so a file that cannot be decoded throws its Failure
+// from `open`. The window enables "Далее >" and sets its title
 // (titleForPath) after Opened.
-OpenOutcome openPictureInto(UserDialogs& dialogs, QString& keptPath, tImg& picture, tImg& cover);
+OpenOutcome openChosenPicture(UserDialogs& dialogs, QString& keptPath,
+                              const std::function<void(const QString& path)>& open);
 
 // The window's title line for an opened file: "Мастер создания обложек: "
 // followed by the file's name (fileNameOf).

@@ -101,14 +101,6 @@ using Pass = void (Composer::*)();
 constexpr Pass SinglePasses[] = {&Composer::BackgroundPass, &Composer::ShadowPass,
                                  &Composer::MirrorPass, &Composer::DrawCredit};
 
-// What every drag step runs.
-void recompose(Composer& composer)
-{
-    composer.BackgroundPass();
-    composer.ShadowPass();
-    composer.MirrorPass();
-}
-
 // Runs one step; a failure it may raise is part of the game.
 std::string runStep(const std::function<void()>& step)
 {
@@ -132,7 +124,7 @@ std::string checkComposerScript(const QByteArray& script)
     ScriptBytes in(script);
     FieldValues fields;
     Composer composer(fields);
-    composer.Picture.Bitmap = std::make_unique<Surface>(pictureFrom(in));
+    composer.openPicture(pictureFrom(in));
     fields.set(Field::InnerText, in.text(6));
 
     bool read = false, sized = false;
@@ -173,25 +165,22 @@ std::string checkComposerScript(const QByteArray& script)
         case 7:
             if (sized) {
                 // A drag: the picture moves by any distance; a whole recomposition follows.
-                tImg& picture = composer.Picture;
-                picture.Left = wrapAdd(picture.Left, int32_t(in.word()));
-                picture.Top = wrapAdd(picture.Top, int32_t(in.word()));
-                picture.Right = wrapAdd(picture.Left, picture.Width);
-                picture.Bottom = wrapAdd(picture.Top, picture.Height);
-                problem = runStep([&] { recompose(composer); });
+                const int32_t dx = int32_t(in.word());
+                const int32_t dy = int32_t(in.word());
+                composer.movePicture(dx, dy);
+                problem = runStep([&] { composer.recompose(); });
             }
             break;
         case 8:
             // Another picture opened: both bitmaps are new, nothing is bound.
-            CreateImg(composer.Cover.Bitmap, 800, 600);
-            composer.Picture.Bitmap = std::make_unique<Surface>(pictureFrom(in));
+            composer.openPicture(pictureFrom(in));
             read = sized = false;
             break;
         default:
             // What saving does: a recomposition and the credit line.
             if (sized)
                 problem = runStep([&] {
-                    recompose(composer);
+                    composer.recompose();
                     composer.DrawCredit();
                 });
             break;

@@ -262,8 +262,7 @@ void TMainForm::FormCreate(Gradient& gradient)
     CurCaption->move(W - PanelWidth, CurCaption->y());
     CurCaption->setText(QStringLiteral("Загрузка изображения"));
 
-    const int loadTop = CurCaption->y() + CurCaption->height() + 8;
-    LoadImg->setGeometry(W - 308, loadTop, LoadImg->width(), H - loadTop - btnForv->height() - 16);
+    placeFirstPage();
     LoadImg->show();
     for (BevelPanel* panel : {SetSize, Colors, Mirrors, Shadows})
         panel->setGeometry(LoadImg->geometry());
@@ -273,6 +272,13 @@ void TMainForm::FormCreate(Gradient& gradient)
     Image1->setGeometry(Preview->geometry());
 
     Label1->move(8, H - 8 - Label1->height());
+}
+
+void TMainForm::placeFirstPage()
+{
+    const int top = CurCaption->y() + CurCaption->height() + 8;
+    LoadImg->setGeometry(BG->width() - PanelWidth - 8, top, LoadImg->width(),
+                         BG->height() - top - btnForv->height() - 16);
 }
 
 void TMainForm::showCentred()

@@ -48,6 +48,10 @@ public:
         return connectHandler(sender, signal, this, dialogs_, std::move(handler));
     }
 
+    // Places the first page's panel (LoadImg) in the panel column: below the
+    // page name, down to the buttons. Every other page's panel takes its place.
+    void placeFirstPage();
+
     // Shows the window centred on its screen, its frame offering closing and
     // moving only.
     void showCentred();

@@ -51,17 +51,10 @@ void PreviewDrag::PreviewMouseMove(int32_t x, int32_t y)
     const int32_t cx = previewToCover(x, composer_.Cover.Width, form_.Preview->width());
     const int32_t cy = previewToCover(y, composer_.Cover.Height, form_.Preview->height());
 
-    tImg& picture = composer_.Picture;
-    picture.Left = wrapAdd(picture.Left, wrapSub(cx, DragX));
-    picture.Top = wrapAdd(picture.Top, wrapSub(cy, DragY));
-    picture.Bottom = wrapAdd(picture.Top, picture.Height);
-    picture.Right = wrapAdd(picture.Left, picture.Width);
+    composer_.movePicture(wrapSub(cx, DragX), wrapSub(cy, DragY));
     DragX = cx;
     DragY = cy;
-
-    composer_.BackgroundPass();
-    composer_.ShadowPass();
-    composer_.MirrorPass();
+    composer_.recompose();
     ShowPreview();
 }
 

@@ -1,5 +1,7 @@
 #include "WizardRun.h"
 
+#include "PictureOpener.h"
+
 #include <QFileInfo>
 
 namespace quill {
@@ -46,7 +48,7 @@ WizardRun::WizardRun(UserDialogs& dialogs)
 
 void WizardRun::btnOpenClick()
 {
-    showOpened(openPictureInto(form_.dialogs(), openedPath_, composer_.Picture, composer_.Cover));
+    showOpened(openChosenPicture(form_.dialogs(), openedPath_, openIntoImages()));
 }
 
 void WizardRun::openGivenPicture(const QString& path)
@@ -54,7 +56,14 @@ void WizardRun::openGivenPicture(const QString& path)
     const QString fullPath = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
     form_.dialogs().rememberOpenedPicture(fullPath);
     AnsweredOpenDialog answered(form_.dialogs(), fullPath);
-    showOpened(openPictureInto(answered, openedPath_, composer_.Picture, composer_.Cover));
+    showOpened(openChosenPicture(answered, openedPath_, openIntoImages()));
+}
+
+std::function<void(const QString&)> WizardRun::openIntoImages()
+{
+    return [this](const QString& path) {
+        composer_.openPicture([&] { return openPictureFile(path); });
+    };
 }
 
 void WizardRun::showOpened(OpenOutcome outcome)

@@ -57,6 +57,8 @@ public:
 private:
     void connectHandlers();
     void showOpened(OpenOutcome outcome);
+    // Opens a chosen file into the composer's two images.
+    std::function<void(const QString&)> openIntoImages();
 
     WindowFields fields_;
     Composer composer_{fields_};

@@ -46,29 +46,16 @@ Surface openRequestedPicture(const RenderRequest& request)
 Surface composeCover(const RenderRequest& request, Surface opened)
 {
     Composer composer(request.fields);
-    tImg& picture = composer.Picture;
-    tImg& cover = composer.Cover;
-
-    CreateImg(picture.Bitmap, 800, 600);
-    CreateImg(cover.Bitmap, 800, 600);
-    *picture.Bitmap = std::move(opened);
-
+    composer.openPicture(std::move(opened));
     composer.ReadPicture();
     composer.ApplySize();
-
     const int32_t offsetX = StrToInt(request.offsetX);
     const int32_t offsetY = StrToInt(request.offsetY);
-    picture.Left = wrapAdd(picture.Left, offsetX);
-    picture.Top = wrapAdd(picture.Top, offsetY);
-    picture.Bottom = wrapAdd(picture.Top, picture.Height);
-    picture.Right = wrapAdd(picture.Left, picture.Width);
-
-    composer.BackgroundPass();
-    composer.ShadowPass();
-    composer.MirrorPass();
+    composer.movePicture(offsetX, offsetY);
+    composer.recompose();
     if (request.credit)
         composer.DrawCredit();
-    return std::move(*cover.Bitmap);
+    return std::move(*composer.Cover.Bitmap);
 }
 
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)

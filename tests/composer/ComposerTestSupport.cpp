@@ -52,9 +52,7 @@ ColorRef pixelAt(const tImg& img, int32_t x, int32_t y)
 
 void Rig::openPicture(const Pixels& picture)
 {
-    CreateImg(composer.Picture.Bitmap, 800, 600);
-    CreateImg(composer.Cover.Bitmap, 800, 600);
-    composer.Picture.Bitmap = surfaceOf(picture);
+    composer.openPicture(std::move(*surfaceOf(picture)));
 }
 
 void Rig::placePicture()
@@ -65,9 +63,7 @@ void Rig::placePicture()
 
 void Rig::recompose()
 {
-    composer.BackgroundPass();
-    composer.ShadowPass();
-    composer.MirrorPass();
+    composer.recompose();
 }
 
 QString firstDifference(const Pixels& actual, const Pixels& expected)

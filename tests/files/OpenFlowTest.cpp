@@ -1,8 +1,10 @@
+#include "Composer.h"
 #include "CoverBmpWriter.h"
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "Messages.h"
 #include "OpenPicture.h"
+#include "PictureOpener.h"
 #include "SaveCover.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
@@ -35,10 +37,13 @@ bool isWhite(const Surface& s)
     return true;
 }
 
-// Records with bitmaps and every other field set, as after a session of work.
+// The composer's records with bitmaps and every other field set, as after a
+// session of work.
 struct Records {
-    tImg picture;
-    tImg cover;
+    FieldValues fields;
+    Composer composer{fields};
+    tImg& picture = composer.Picture;
+    tImg& cover = composer.Cover;
     Surface* pictureBitmap;
     Surface* coverBitmap;
 
@@ -86,7 +91,15 @@ protected:
     OpenOutcome open(const QString& path)
     {
         dialogs.answerOpen(path);
-        return openPictureInto(dialogs, kept, records.picture, records.cover);
+        return openChosenPicture(dialogs, kept, openIntoRecords());
+    }
+
+    // What the window runs for a chosen file.
+    std::function<void(const QString&)> openIntoRecords()
+    {
+        return [this](const QString& path) {
+            records.composer.openPicture([&] { return openPictureFile(path); });
+        };
     }
 };
 
@@ -95,8 +108,7 @@ protected:
 TEST_F(OpenFlow, CancelChangesNothing)
 {
     dialogs.cancelOpen();
-    EXPECT_EQ(openPictureInto(dialogs, kept, records.picture, records.cover),
-              OpenOutcome::Cancelled);
+    EXPECT_EQ(openChosenPicture(dialogs, kept, openIntoRecords()), OpenOutcome::Cancelled);
     EXPECT_EQ(kept, "C:\\earlier\\pic.jpg");
     EXPECT_EQ(records.picture.Bitmap.get(), records.pictureBitmap);
     EXPECT_EQ(records.cover.Bitmap.get(), records.coverBitmap);

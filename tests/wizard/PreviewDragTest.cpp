@@ -300,7 +300,7 @@ TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
 TEST_F(PreviewDragTest, TheRunStartsWithTheBackdropColoursAndNoDrag)
 {
     EXPECT_FALSE(drag().Dragging);
-    EXPECT_EQ(run.sequence().WizardStep, 0);
+    EXPECT_EQ(run.sequence().currentPage(), Page::Picture);
     EXPECT_EQ(run.composer().Settings.TopColor, BackdropTopColor);
     EXPECT_EQ(run.composer().Settings.BottomColor, BackdropBottomColor);
     // The window painted its backdrop with the composer's gradient.

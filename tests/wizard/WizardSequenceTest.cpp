@@ -1,5 +1,6 @@
+#include "WizardSequence.h"
+
 #include "CoverBmpWriter.h"
-#include "WizardPages.h"
 #include "WizardTestSupport.h"
 
 #include <QFile>
@@ -74,28 +75,30 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         return [this, steps] { return expectedCover(steps); };
     };
     const State states[] = {
-        {Opened, 0, loadPageName(), form.LoadImg, true, false, false, {}, false},
-        {Forward, 1, sizePageName(), form.SetSize, true, true, false, {}, false},
-        {Forward, 2, colorsPageName(), form.Colors, true, true, true, composed({}), true},
-        {Forward, 3, mirrorPageName(), form.Mirrors, true, true, true, composed({S::Background}),
+        {Opened, 0, pageName(Page::Picture), form.LoadImg, true, false, false, {}, false},
+        {Forward, 1, pageName(Page::Size), form.SetSize, true, true, false, {}, false},
+        {Forward, 2, pageName(Page::Colours), form.Colors, true, true, true, composed({}), true},
+        {Forward, 3, pageName(Page::Reflection), form.Mirrors, true, true, true,
+         composed({S::Background}), true},
+        {Forward, 4, pageName(Page::Shadow), form.Shadows, true, true, true,
+         composed({S::Background, S::Mirror}), true},
+        {Forward, 5, pageName(Page::Save), nullptr, true, true, true,
+         composed({S::Background, S::Shadow, S::Mirror}), true},
+        {Forward, 6, pageName(Page::Save), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
+        {Back, 5, pageName(Page::Save), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
+        {Back, 4, pageName(Page::Shadow), form.Shadows, true, true, true,
+         composed({S::Background, S::Shadow, S::Mirror}), true},
+        {Back, 3, pageName(Page::Reflection), form.Mirrors, true, true, true,
+         composed({S::Background, S::Mirror}), true},
+        {Back, 2, pageName(Page::Colours), form.Colors, true, true, true, composed({S::Background}),
          true},
-        {Forward, 4, shadowPageName(), form.Shadows, true, true, true,
-         composed({S::Background, S::Mirror}), true},
-        {Forward, 5, savePageName(), nullptr, true, true, true,
-         composed({S::Background, S::Shadow, S::Mirror}), true},
-        {Forward, 6, savePageName(), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
-        {Back, 5, savePageName(), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
-        {Back, 4, shadowPageName(), form.Shadows, true, true, true,
-         composed({S::Background, S::Shadow, S::Mirror}), true},
-        {Back, 3, mirrorPageName(), form.Mirrors, true, true, true,
-         composed({S::Background, S::Mirror}), true},
-        {Back, 2, colorsPageName(), form.Colors, true, true, true, composed({S::Background}), true},
         // Hidden now, the preview is still redrawn from the cover as it stands.
-        {Back, 1, sizePageName(), form.SetSize, true, true, false, composed({S::Background}), true},
-        {Back, 0, loadPageName(), form.LoadImg, true, false, false, composed({S::Background}),
+        {Back, 1, pageName(Page::Size), form.SetSize, true, true, false, composed({S::Background}),
          true},
+        {Back, 0, pageName(Page::Picture), form.LoadImg, true, false, false,
+         composed({S::Background}), true},
     };
     for (const State& s : states) {
         SCOPED_TRACE(QStringLiteral("%1 to step %2")
@@ -179,20 +182,20 @@ TEST_F(WizardSequenceTest, LetterInTopRedHidesTheColoursPageUntilBackAndForward)
     forward();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
     // The colours panel is gone, nothing else is shown, and nothing else moved on.
-    expectPage(2, colorsPageName(), nullptr, true, true, true);
+    expectPage(2, pageName(Page::Colours), nullptr, true, true, true);
     EXPECT_TRUE(previewMarked());
     // Forward again repeats the same failing transition.
     forward();
     EXPECT_EQ(dialogs.errors().size(), 2);
-    expectPage(2, colorsPageName(), nullptr, true, true, true);
+    expectPage(2, pageName(Page::Colours), nullptr, true, true, true);
 
     back();
-    expectPage(1, sizePageName(), form.SetSize, true, true, false);
+    expectPage(1, pageName(Page::Size), form.SetSize, true, true, false);
     forward();
-    expectPage(2, colorsPageName(), form.Colors, true, true, true);
+    expectPage(2, pageName(Page::Colours), form.Colors, true, true, true);
     type(Field::txtTopRed, QStringLiteral("12"));
     forward();
-    expectPage(3, mirrorPageName(), form.Mirrors, true, true, true);
+    expectPage(3, pageName(Page::Reflection), form.Mirrors, true, true, true);
     EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
@@ -206,7 +209,7 @@ TEST_F(WizardSequenceTest, BackShowsTheTargetPageBeforeItsPassesRun)
     EXPECT_EQ(dialogs.errors(),
               QStringList{QStringLiteral("'long' is not a valid integer value.")});
     // The reflection page and its name are shown, but the step is still 4.
-    expectPage(4, mirrorPageName(), form.Mirrors, true, true, true);
+    expectPage(4, pageName(Page::Reflection), form.Mirrors, true, true, true);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the reflection pass failed.
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
@@ -228,7 +231,7 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     EXPECT_TRUE(dialogs.errors().front().startsWith(
         QStringLiteral("Cannot create file \"%1\". ").arg(badPath)))
         << dialogs.errors().front().toStdString();
-    expectPage(5, savePageName(), nullptr, true, true, true);
+    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(sameCover(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit})));
 
@@ -236,7 +239,7 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
-    expectPage(6, savePageName(), nullptr, false, true, true);
+    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror,
                                                   Step::Credit, Step::Credit})));
     EXPECT_TRUE(QFile::exists(goodPath));
@@ -251,7 +254,7 @@ TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShow
     dialogs.cancelSave();
     forward();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    expectPage(6, savePageName(), nullptr, false, true, true);
+    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit});
     EXPECT_TRUE(sameCover(cover(), credited));
@@ -261,15 +264,15 @@ TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShow
     // Back twice: the first changes only the step, the second recomposes
     // without the credit; saving again then takes "Далее >" twice.
     back();
-    expectPage(5, savePageName(), nullptr, false, true, true);
+    expectPage(5, pageName(Page::Save), nullptr, false, true, true);
     back();
-    expectPage(4, shadowPageName(), form.Shadows, true, true, true);
+    expectPage(4, pageName(Page::Shadow), form.Shadows, true, true, true);
     forward();
-    expectPage(5, savePageName(), nullptr, true, true, true);
+    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
     dialogs.cancelSave();
     forward();
-    expectPage(6, savePageName(), nullptr, false, true, true);
+    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
     EXPECT_TRUE(sameCover(cover(), credited));
 }
 

@@ -36,16 +36,10 @@ Surface composedCover(const FieldValues& fields, const QString& path,
                       const std::vector<Step>& steps, int32_t dx, int32_t dy)
 {
     Composer composer(fields);
-    CreateImg(composer.Picture.Bitmap, 800, 600);
-    CreateImg(composer.Cover.Bitmap, 800, 600);
-    *composer.Picture.Bitmap = openPictureFile(path);
+    composer.openPicture([&] { return openPictureFile(path); });
     composer.ReadPicture();
     composer.ApplySize();
-    tImg& picture = composer.Picture;
-    picture.Left = wrapAdd(picture.Left, dx);
-    picture.Top = wrapAdd(picture.Top, dy);
-    picture.Right = wrapAdd(picture.Left, picture.Width);
-    picture.Bottom = wrapAdd(picture.Top, picture.Height);
+    composer.movePicture(dx, dy);
     for (Step step : steps) {
         switch (step) {
         case Step::Background:

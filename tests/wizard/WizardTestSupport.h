@@ -59,12 +59,12 @@ protected:
     void openDefaultPicture();
     void forward();
     void back();
-    // Clicks "Далее >" until WizardStep is `step` (forward only).
+    // Clicks "Далее >" until the current page is `step` (forward only).
     void forwardTo(int step);
     // Sets a field's text.
     void type(Field field, const QString& text);
 
-    int step() { return run.sequence().WizardStep; }
+    int step() { return int(run.sequence().currentPage()); }
     const Surface& cover() { return *run.composer().Cover.Bitmap; }
     const tImg& picture() { return run.composer().Picture; }
     // The direct composition with the window's current field texts.
