@@ -24,17 +24,17 @@ struct Setup {
     Setup(int32_t coverWidth, int32_t coverHeight, int32_t pictureWidth, int32_t pictureHeight,
           bool caption)
     {
-        fields.set(Field::txtWide, QString::number(coverWidth));
-        fields.set(Field::txtHigh, QString::number(coverHeight));
-        fields.set(Field::txtTopGreen, QStringLiteral("64"));
-        fields.set(Field::txtBottomRed, QStringLiteral("75"));
-        fields.set(Field::txtBottomGreen, QStringLiteral("110"));
-        fields.set(Field::txtBottomBlue, QStringLiteral("128"));
+        fields.set(Field::CoverWidth, QString::number(coverWidth));
+        fields.set(Field::CoverHeight, QString::number(coverHeight));
+        fields.set(Field::TopGreen, QStringLiteral("64"));
+        fields.set(Field::BottomRed, QStringLiteral("75"));
+        fields.set(Field::BottomGreen, QStringLiteral("110"));
+        fields.set(Field::BottomBlue, QStringLiteral("128"));
         if (caption)
-            fields.set(Field::InnerText, QStringLiteral("Quillbox"));
+            fields.set(Field::Caption, QStringLiteral("Quillbox"));
         composer.openPicture(benchPicture(pictureWidth, pictureHeight));
-        composer.ReadPicture();
-        composer.ApplySize();
+        composer.readPicture();
+        composer.applySize();
     }
 };
 
@@ -45,7 +45,7 @@ void BM_Recompose(benchmark::State& state)
                 int32_t(state.range(3)), state.range(4) != 0);
     for (auto _ : state) {
         setup.composer.recompose();
-        benchmark::DoNotOptimize(setup.composer.Cover.Rows[0][0]);
+        benchmark::DoNotOptimize(setup.composer.cover.rows[0][0]);
         benchmark::ClobberMemory();
     }
 }
@@ -72,17 +72,17 @@ void BM_Pass(benchmark::State& state)
 {
     Setup setup(int32_t(state.range(0)), int32_t(state.range(1)), int32_t(state.range(2)),
                 int32_t(state.range(3)), state.range(4) != 0);
-    setup.composer.BackgroundPass();
+    setup.composer.paintBackground();
     for (auto _ : state) {
         switch (state.range(5)) {
         case 0:
-            setup.composer.BackgroundPass();
+            setup.composer.paintBackground();
             break;
         case 1:
-            setup.composer.ShadowPass();
+            setup.composer.paintShadow();
             break;
         default:
-            setup.composer.MirrorPass();
+            setup.composer.paintPictureWithReflection();
             break;
         }
         benchmark::ClobberMemory();

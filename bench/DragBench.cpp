@@ -51,26 +51,26 @@ void BM_DragMove(benchmark::State& state)
 
     AnsweringDialogs dialogs(path);
     WizardRun run(dialogs);
-    TMainForm& form = run.form();
+    MainWindow& form = run.form();
     if (state.range(0) != 0)
-        form.InnerText->setText(QStringLiteral("Quillbox 1.0"));
+        form.captionEdit->setText(QStringLiteral("Quillbox 1.0"));
     form.showCentred();
     if (!QTest::qWaitForWindowExposed(&form)) {
         state.SkipWithError("the window was not exposed");
         return;
     }
-    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
-    QTest::mouseClick(form.btnForv, Qt::LeftButton);
-    QTest::mouseClick(form.btnForv, Qt::LeftButton);
-    if (run.sequence().currentPage() != Page::Colours || !form.Preview->isVisible()) {
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    if (run.sequence().currentPage() != Page::Colors || !form.previewView->isVisible()) {
         state.SkipWithError("the colours page was not reached");
         return;
     }
 
     QWindow* window = form.windowHandle();
-    const auto inWindow = [&](QPoint p) { return form.Preview->mapTo(&form, p); };
+    const auto inWindow = [&](QPoint p) { return form.previewView->mapTo(&form, p); };
     QTest::mousePress(window, Qt::LeftButton, {}, inWindow(QPoint(140, 105)));
-    if (!run.preview().Dragging) {
+    if (!run.preview().dragging) {
         state.SkipWithError("the press did not grab the picture");
         return;
     }
@@ -80,11 +80,12 @@ void BM_DragMove(benchmark::State& state)
         QTest::mouseMove(window, inWindow(movePosition(++i)));
 
     const QPoint last = movePosition(i);
-    const int32_t expectedDragX = int32_t(std::lround(last.x() * 800.0 / form.Preview->width()));
+    const int32_t expectedDragX =
+        int32_t(std::lround(last.x() * 800.0 / form.previewView->width()));
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(last));
     if (!dialogs.failures.isEmpty())
         state.SkipWithError(dialogs.failures.front().toUtf8().constData());
-    else if (run.preview().DragX != expectedDragX)
+    else if (run.preview().dragX != expectedDragX)
         state.SkipWithError("the moves did not reach the preview");
     state.counters["moves"] = benchmark::Counter(double(state.iterations()));
 }

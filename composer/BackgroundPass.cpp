@@ -4,26 +4,26 @@
 
 namespace quill {
 
-void Composer::BackgroundPass()
+void Composer::paintBackground()
 {
-    Settings.TopColor.R = fieldInteger(fields_, Field::txtTopRed);
-    Settings.TopColor.G = fieldInteger(fields_, Field::txtTopGreen);
-    Settings.TopColor.B = fieldInteger(fields_, Field::txtTopBlue);
-    Settings.BottomColor.R = fieldInteger(fields_, Field::txtBottomRed);
-    Settings.BottomColor.G = fieldInteger(fields_, Field::txtBottomGreen);
-    Settings.BottomColor.B = fieldInteger(fields_, Field::txtBottomBlue);
+    settings.topColor.R = fieldInteger(fields_, Field::TopRed);
+    settings.topColor.G = fieldInteger(fields_, Field::TopGreen);
+    settings.topColor.B = fieldInteger(fields_, Field::TopBlue);
+    settings.bottomColor.R = fieldInteger(fields_, Field::BottomRed);
+    settings.bottomColor.G = fieldInteger(fields_, Field::BottomGreen);
+    settings.bottomColor.B = fieldInteger(fields_, Field::BottomBlue);
 
-    gradient_.SetGradient(Settings.TopColor, Settings.BottomColor, Cover.Height);
+    gradient_.SetGradient(settings.topColor, settings.bottomColor, cover.height);
 
-    Settings.TransparentColor.setRed(fieldByte(fields_, Field::txtTransRed));
-    Settings.TransparentColor.setGreen(fieldByte(fields_, Field::txtTransGreen));
-    Settings.TransparentColor.setBlue(fieldByte(fields_, Field::txtTransBlue));
+    settings.transparentColor.setRed(fieldByte(fields_, Field::TransparentRed));
+    settings.transparentColor.setGreen(fieldByte(fields_, Field::TransparentGreen));
+    settings.transparentColor.setBlue(fieldByte(fields_, Field::TransparentBlue));
 
     // One pen line per row from x = 0 to x = Width, end excluded: the whole row.
-    if (Cover.Width <= 0)
+    if (cover.width <= 0)
         return;
-    for (int32_t row = 0; row < Cover.Height; ++row)
-        fillPixels(Cover.Rows[size_t(row)], 0, Cover.Width, packRGB(rowColors_.color(row)));
+    for (int32_t row = 0; row < cover.height; ++row)
+        fillPixels(cover.rows[size_t(row)], 0, cover.width, packRGB(rowColors_.color(row)));
 }
 
 } // namespace quill

@@ -9,7 +9,7 @@ QString captionFontName()
     return QStringLiteral("Tahoma");
 }
 
-ColorRef captionColor(const tRGB& background)
+ColorRef captionColor(const Rgb& background)
 {
     auto opposite = [](int32_t g) {
         return uint8_t(uint32_t(wrapMul(truncDiv(wrapSub(255, g), 64), 64)));

@@ -15,7 +15,7 @@ QString captionFontName(); // "Tahoma"
 // The caption's colour against a background: each channel is the opposite
 // brightness in four steps, ((255 - g) div 64) * 64 (192, 128, 64 or 0 for
 // 0..255), with the low 8 bits kept for channels outside that range.
-ColorRef captionColor(const tRGB& background);
+ColorRef captionColor(const Rgb& background);
 
 // Clear brush, the colour, 48 points, "Tahoma", bold: the font state the
 // caption is measured and drawn in. The surface keeps it afterwards.

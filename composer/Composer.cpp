@@ -11,15 +11,15 @@ Composer::Composer(const FieldSource& fields) : fields_(fields)
 {
     // Empty bitmaps rather than none, so that a pass run before a picture is
     // opened clips everything away instead of reaching through a null bitmap.
-    Cover.Bitmap = std::make_unique<Surface>();
-    Picture.Bitmap = std::make_unique<Surface>();
+    cover.bitmap = std::make_unique<Surface>();
+    picture.bitmap = std::make_unique<Surface>();
 }
 
 void Composer::openPicture(const std::function<Surface()>& decode)
 {
-    CreateImg(Picture.Bitmap, 800, 600);
-    CreateImg(Cover.Bitmap, 800, 600);
-    *Picture.Bitmap = decode();
+    createBitmap(picture.bitmap, 800, 600);
+    createBitmap(cover.bitmap, 800, 600);
+    *picture.bitmap = decode();
 }
 
 void Composer::openPicture(Surface decoded)
@@ -29,58 +29,58 @@ void Composer::openPicture(Surface decoded)
 
 void Composer::movePicture(int32_t dx, int32_t dy)
 {
-    placePictureAt(wrapAdd(Picture.Left, dx), wrapAdd(Picture.Top, dy));
+    placePictureAt(wrapAdd(picture.left, dx), wrapAdd(picture.top, dy));
 }
 
 void Composer::placePictureAt(int32_t left, int32_t top)
 {
-    Picture.Left = left;
-    Picture.Top = top;
-    Picture.Right = wrapAdd(Picture.Left, Picture.Width);
-    Picture.Bottom = wrapAdd(Picture.Top, Picture.Height);
+    picture.left = left;
+    picture.top = top;
+    picture.right = wrapAdd(picture.left, picture.width);
+    picture.bottom = wrapAdd(picture.top, picture.height);
 }
 
 void Composer::recompose()
 {
-    BackgroundPass();
-    ShadowPass();
-    MirrorPass();
+    paintBackground();
+    paintShadow();
+    paintPictureWithReflection();
 }
 
-void Composer::ReadPicture()
+void Composer::readPicture()
 {
-    Picture.Text = fields_.fieldText(Field::InnerText);
-    BindRows(Picture.Rows, *Picture.Bitmap);
-    Picture.Width = Picture.Bitmap->width();
-    Picture.Height = Picture.Bitmap->height();
+    picture.text = fields_.fieldText(Field::Caption);
+    bindRows(picture.rows, *picture.bitmap);
+    picture.width = picture.bitmap->width();
+    picture.height = picture.bitmap->height();
 }
 
-void Composer::ApplySize(const std::function<void(int32_t, int32_t)>& fitPreview)
+void Composer::applySize(const std::function<void(int32_t, int32_t)>& fitPreview)
 {
-    Settings.CoverWidth = fieldInteger(fields_, Field::txtWide);
-    Settings.CoverHeight = fieldInteger(fields_, Field::txtHigh);
-    const int32_t width = Settings.CoverWidth;
-    const int32_t height = Settings.CoverHeight;
+    settings.coverWidth = fieldInteger(fields_, Field::CoverWidth);
+    settings.coverHeight = fieldInteger(fields_, Field::CoverHeight);
+    const int32_t width = settings.coverWidth;
+    const int32_t height = settings.coverHeight;
     if (height < 0 || (width < 0 && height > 0))
         throw Failure(msg::rangeCheckError());
 
     // A negative width can only come with a height of 0 here; such a bitmap
     // has no pixels either way, so the cover is made empty.
-    Cover.Bitmap->resize(width < 0 ? 0 : width, height);
-    BindRows(Cover.Rows, *Cover.Bitmap);
+    cover.bitmap->resize(width < 0 ? 0 : width, height);
+    bindRows(cover.rows, *cover.bitmap);
 
-    Cover.Left = 0;
-    Cover.Top = 0;
-    Cover.Width = width;
-    Cover.Height = height;
-    Cover.Right = wrapAdd(Cover.Left, Cover.Width);
-    Cover.Bottom = wrapAdd(Cover.Top, Cover.Height);
+    cover.left = 0;
+    cover.top = 0;
+    cover.width = width;
+    cover.height = height;
+    cover.right = wrapAdd(cover.left, cover.width);
+    cover.bottom = wrapAdd(cover.top, cover.height);
 
     if (fitPreview)
-        fitPreview(Cover.Width, Cover.Height);
+        fitPreview(cover.width, cover.height);
 
-    placePictureAt(truncDiv(wrapSub(Cover.Width, Picture.Width), 2),
-                   truncDiv(wrapSub(Cover.Height, Picture.Height), 2));
+    placePictureAt(truncDiv(wrapSub(cover.width, picture.width), 2),
+                   truncDiv(wrapSub(cover.height, picture.height), 2));
 }
 
 } // namespace quill

@@ -24,7 +24,7 @@ namespace quill {
 // The passes rely on the records' invariants: Width and Height equal the
 // bitmap's size, Rows is bound to the current bitmap, Right = Left + Width and
 // Bottom = Top + Height. Opening a picture re-creates both bitmaps and
-// replaces Picture.Bitmap; ReadPicture and ApplySize restore the invariants
+// replaces Picture.bitmap; readPicture and applySize restore the invariants
 // before any pass runs.
 //
 // The opened picture is never drawn on: each composition with a caption
@@ -36,22 +36,18 @@ public:
     Composer(const Composer&) = delete;
     Composer& operator=(const Composer&) = delete;
 
-    tImg Cover;
-    tImg Picture;
-    CoverSettings Settings;
+    ImageRecord cover;
+    ImageRecord picture;
+    CoverSettings settings;
 
-    tImg& cover() { return Cover; }
-    tImg& picture() { return Picture; }
-    CoverSettings& settings() { return Settings; }
     // The process-wide gradient: the window sets it for its backdrop, the
     // background pass for the cover, and the later passes read it.
     Gradient& gradient() { return gradient_; }
-    const FieldSource& fields() const { return fields_; }
 
     // Opening a picture: both images get new white 800 × 600 bitmaps, then the
     // picture's bitmap takes what `decode` returns, so a picture that fails to
-    // decode leaves both white. Rows, placement and caption are left for
-    // ReadPicture and ApplySize.
+    // decode leaves both white. rows, placement and caption are left for
+    // readPicture and applySize.
     void openPicture(const std::function<Surface()>& decode);
     void openPicture(Surface decoded);
 
@@ -64,63 +60,58 @@ public:
     // the background, the shadow, then the caption, the picture and its reflection.
     void recompose();
 
-    // Takes the caption from InnerText, binds the picture's rows and measures it.
-    void ReadPicture();
+    // Takes the caption from Field::Caption, binds the picture's rows and measures it.
+    void readPicture();
 
-    // Reads txtWide and txtHigh, checks them ("Range check error" for a
+    // Reads the cover width and height fields, checks them ("Range check error" for a
     // negative height, or a negative width with a positive height), resizes
     // and rebinds the cover, sets the Cover record, calls fitPreview with the
     // cover's size (the window refits its preview there) and centres the
     // picture on the cover. A negative width with a height of 0 makes an empty cover.
     void
-    ApplySize(const std::function<void(int32_t coverWidth, int32_t coverHeight)>& fitPreview = {});
+    applySize(const std::function<void(int32_t coverWidth, int32_t coverHeight)>& fitPreview = {});
 
     // Reads the colour fields, sets the gradient for the cover's height and
     // paints every row of the cover in its lifted gradient colour.
-    void BackgroundPass();
+    void paintBackground();
 
-    // Reads the shadow fields and paints the floor shadow (DrawShadow(Picture)).
-    void ShadowPass();
+    // Reads the shadow fields and paints the floor shadow (drawShadow(Picture)).
+    void paintShadow();
 
     // Reads the reflection fields, then draws the caption on a working copy of
     // the picture and on the cover, copies that copy onto the cover with the
     // transparent colour keyed out and paints the reflection below it.
-    void MirrorPass();
+    void paintPictureWithReflection();
 
     // The credit line in the cover's lower right corner: white copies at the
     // four diagonal offsets, then black, in "Tahoma" at the first size from 12
     // points down that is narrower than CoverWidth - 5. The style is whatever
-    // the cover's surface holds (bold after any MirrorPass).
-    void DrawCredit();
+    // the cover's surface holds (bold after any paintPictureWithReflection).
+    void drawCredit();
 
     // The passes' inner operations.
 
     // The floor shadow of img (its Left, Right and Bottom) on the cover.
-    void DrawShadow(const tImg& img);
+    void drawShadow(const ImageRecord& img);
     // The caption on img's own surface at the bottom of img, centred, and on
     // the cover's surface at the same place relative to img.
-    void DrawCaption(const QString& text, tImg& img);
+    void drawCaption(const QString& text, ImageRecord& img);
     // Colour-keyed copy of the whole of `source` onto the cover at (x, y).
-    void DrawPicture(const tImg& source, int32_t x, int32_t y);
+    void drawPicture(const ImageRecord& source, int32_t x, int32_t y);
     // The reflection of img below its last row, fading into the background;
-    // "Division by zero" for MirrorLength 0 at the first pixel that would blend.
-    void DrawMirror(const tImg& img);
-
-    // What the last MirrorPass drew the caption on and copied to the cover:
-    // the working copy, or the picture itself when the caption was empty.
-    const tImg& captionedPicture() const { return *captioned_; }
+    // "Division by zero" for a reflection length of 0 at the first pixel that would blend.
+    void drawReflection(const ImageRecord& img);
 
 private:
     // The record the caption is drawn on in this composition: a fresh copy of
     // the picture's pixels when there is a caption, the picture itself when
     // there is none (drawing nothing leaves the pixels as they are).
-    tImg& freshCaptionCanvas();
+    ImageRecord& freshCaptionCanvas();
 
     const FieldSource& fields_;
     Gradient gradient_;
     GradientRows rowColors_{gradient_};
-    tImg working_;
-    const tImg* captioned_ = &Picture;
+    ImageRecord working_;
 };
 
 } // namespace quill

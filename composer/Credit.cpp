@@ -5,20 +5,20 @@
 
 namespace quill {
 
-void Composer::DrawCredit()
+void Composer::drawCredit()
 {
-    Surface& surface = *Cover.Bitmap;
+    Surface& surface = *cover.bitmap;
     const QString text = creditText();
     surface.setFontColor(makeColorRef(255, 255, 255));
     surface.setFontName(captionFontName());
-    const CreditFit fit = fitCreditSize(surface, text, Settings.CoverWidth);
+    const CreditFit fit = fitCreditSize(surface, text, settings.coverWidth);
     const int32_t h = surface.textHeight(text);
     surface.setBrushClear(true);
 
     // The black cell ends at the cover's right and bottom edges; the white
     // copies one pixel off diagonally edge its strokes.
-    const int32_t x = wrapSub(Settings.CoverWidth, fit.width);
-    const int32_t y = wrapSub(Settings.CoverHeight, h);
+    const int32_t x = wrapSub(settings.coverWidth, fit.width);
+    const int32_t y = wrapSub(settings.coverHeight, h);
     surface.textOut(wrapSub(x, 1), wrapSub(y, 1), text);
     surface.textOut(wrapAdd(x, 1), wrapSub(y, 1), text);
     surface.textOut(wrapSub(x, 1), wrapAdd(y, 1), text);

@@ -9,32 +9,32 @@ namespace quill {
 // text, at the moment they run; the window's edit fields, the command-line
 // renderer and the tests each supply the texts through FieldSource.
 enum class Field {
-    InnerText,
-    txtWide,
-    txtHigh,
-    txtTopRed,
-    txtTopGreen,
-    txtTopBlue,
-    txtBottomRed,
-    txtBottomGreen,
-    txtBottomBlue,
-    txtTransRed,
-    txtTransGreen,
-    txtTransBlue,
-    txtMirrorLen,
-    txtStartShading,
-    txtShadowLen,
-    txtAngle,
-    txtShadRed,
-    txtShadGreen,
-    txtShadBlue,
+    Caption,
+    CoverWidth,
+    CoverHeight,
+    TopRed,
+    TopGreen,
+    TopBlue,
+    BottomRed,
+    BottomGreen,
+    BottomBlue,
+    TransparentRed,
+    TransparentGreen,
+    TransparentBlue,
+    ReflectionLength,
+    StartShading,
+    ShadowLength,
+    ShadowAngle,
+    ShadowRed,
+    ShadowGreen,
+    ShadowBlue,
 };
 
-inline constexpr int FieldCount = int(Field::txtShadBlue) + 1;
+inline constexpr int FieldCount = int(Field::ShadowBlue) + 1;
 
 // The field's name as the window knows it ("txtWide"), used as the edit's objectName.
 QString fieldName(Field field);
-// The text a field holds when the window opens ("800" for txtWide).
+// The text a field holds when the window opens ("800" for Field::CoverWidth).
 QString defaultFieldText(Field field);
 
 class FieldSource {

@@ -2,7 +2,7 @@
 
 namespace quill {
 
-tRGB GradientRows::refreshAndWorkOut(int32_t row)
+Rgb GradientRows::refreshAndWorkOut(int32_t row)
 {
     if (stateChanged()) {
         length_ = gradient_.length();

@@ -19,7 +19,7 @@ class GradientRows {
 public:
     explicit GradientRows(const Gradient& gradient) : gradient_(gradient) {}
 
-    tRGB color(int32_t row)
+    Rgb color(int32_t row)
     {
         if (!stateChanged() && uint32_t(row) < rows_.size() && rows_[size_t(row)].known)
             return rows_[size_t(row)].color;
@@ -31,7 +31,7 @@ public:
 
 private:
     struct Entry {
-        tRGB color;
+        Rgb color;
         bool known = false;
     };
     bool stateChanged() const
@@ -40,11 +40,11 @@ private:
         return gradient_.length() != length_ || !(gradient_.start() == start_) ||
                std::memcmp(gradient_.steps(), steps_, sizeof steps_) != 0;
     }
-    tRGB refreshAndWorkOut(int32_t row);
+    Rgb refreshAndWorkOut(int32_t row);
 
     const Gradient& gradient_;
     std::vector<Entry> rows_;
-    tRGB start_;
+    Rgb start_;
     double steps_[3] = {0, 0, 0};
     int32_t length_ = 0; // no gradient has length 0, so the first call refreshes
 };

@@ -36,20 +36,20 @@ void copyRowKeyed(const uint8_t* src, uint8_t* dst, int64_t count, const KeyScan
 
 } // namespace
 
-void Composer::DrawPicture(const tImg& source, int32_t x, int32_t y)
+void Composer::drawPicture(const ImageRecord& source, int32_t x, int32_t y)
 {
     // The source's rectangle (0, 0)-(Width, Height) lands at (x, y) unscaled;
     // what falls outside the cover is clipped.
     const int64_t firstX = std::max<int64_t>(0, -int64_t(x));
-    const int64_t endX = std::min<int64_t>(source.Width, int64_t(Cover.Width) - x);
+    const int64_t endX = std::min<int64_t>(source.width, int64_t(cover.width) - x);
     const int64_t firstY = std::max<int64_t>(0, -int64_t(y));
-    const int64_t endY = std::min<int64_t>(source.Height, int64_t(Cover.Height) - y);
+    const int64_t endY = std::min<int64_t>(source.height, int64_t(cover.height) - y);
     if (firstX >= endX)
         return;
-    const KeyScan scan(Settings.TransparentColor);
+    const KeyScan scan(settings.transparentColor);
     for (int64_t sy = firstY; sy < endY; ++sy)
-        copyRowKeyed(source.Rows[size_t(sy)] + 3 * firstX,
-                     Cover.Rows[size_t(sy + y)] + 3 * (firstX + x), endX - firstX, scan);
+        copyRowKeyed(source.rows[size_t(sy)] + 3 * firstX,
+                     cover.rows[size_t(sy + y)] + 3 * (firstX + x), endX - firstX, scan);
 }
 
 } // namespace quill

@@ -23,30 +23,30 @@ void blendPixel(const BlendTables& t, const uint8_t* s, uint8_t* d)
 
 } // namespace
 
-void Composer::DrawMirror(const tImg& img)
+void Composer::drawReflection(const ImageRecord& img)
 {
-    const int32_t length = Settings.MirrorLength; // M
-    const int32_t start = Settings.StartShading;  // S
+    const int32_t length = settings.reflectionLength; // M
+    const int32_t start = settings.startShading;      // S
     if (length < start)
         return;
     // Only the image's own columns are reflected, and only those whose cover
-    // column lies on the cover (InImg(img, j, p) and InImg(Cover, Left + j, ...)).
-    const int64_t firstJ = std::max<int64_t>(0, -int64_t(img.Left));
-    const int64_t endJ = std::min<int64_t>(img.Width, int64_t(Cover.Width) - img.Left);
-    if (img.Height <= 0 || firstJ >= endJ)
+    // column lies on the cover (inImage(img, j, p) and inImage(Cover, Left + j, ...)).
+    const int64_t firstJ = std::max<int64_t>(0, -int64_t(img.left));
+    const int64_t endJ = std::min<int64_t>(img.width, int64_t(cover.width) - img.left);
+    if (img.height <= 0 || firstJ >= endJ)
         return;
     // Step k = i - S reads image row Height - 1 - k; from k = Height on there is
     // no such row, no pixel passes and nothing can happen, so the steps end there.
-    const int32_t lastStep = int32_t(std::min<int64_t>(int64_t(length) - start, img.Height - 1));
-    const KeyScan scan(Settings.TransparentColor);
-    const int32_t axis = wrapSub(img.Bottom, 1);
+    const int32_t lastStep = int32_t(std::min<int64_t>(int64_t(length) - start, img.height - 1));
+    const KeyScan scan(settings.transparentColor);
+    const int32_t axis = wrapSub(img.bottom, 1);
 
     for (int32_t k = 0; k <= lastStep; ++k) {
         const int32_t i = start + k;
-        const uint8_t* source = img.Rows[size_t(img.Height - 1 - k)];
+        const uint8_t* source = img.rows[size_t(img.height - 1 - k)];
         const int32_t ys = wrapSub(axis, k); // the source row on the cover
         const int32_t yd = wrapAdd(axis, k); // the destination row
-        if (ys < 0 || ys >= Cover.Height)
+        if (ys < 0 || ys >= cover.height)
             continue;
         if (length == 0) {
             // The first pixel that reaches the blend divides by zero.
@@ -55,19 +55,19 @@ void Composer::DrawMirror(const tImg& img)
                     throw Failure(msg::divisionByZero());
             continue;
         }
-        if (yd < 0 || yd >= Cover.Height)
+        if (yd < 0 || yd >= cover.height)
             continue;
 
-        const tRGB g = rowColors_.color(yd);
+        const Rgb g = rowColors_.color(yd);
         BlendTables blend;
         buildReflectionBlend(blend.b, g.B, i, length);
         buildReflectionBlend(blend.g, g.G, i, length);
         buildReflectionBlend(blend.r, g.R, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
-        const uint8_t* coverSource = Cover.Rows[size_t(ys)];
-        uint8_t* destination = Cover.Rows[size_t(yd)];
-        const int64_t left = img.Left;
+        const uint8_t* coverSource = cover.rows[size_t(ys)];
+        uint8_t* destination = cover.rows[size_t(yd)];
+        const int64_t left = img.left;
         int64_t j = firstJ;
         for (; j + KeyScan::Block <= endJ; j += KeyScan::Block) {
             const uint64_t keys = scan.keyBits(source + 3 * j);

@@ -34,12 +34,12 @@ PixelSpan lineSpan(int32_t x0, int32_t x1, int32_t width)
     return PixelSpan{std::max<int64_t>(first, 0), std::min<int64_t>(last, int64_t(width) - 1)};
 }
 
-void drawRowLine(tImg& img, int32_t x0, int32_t y, int32_t x1, ColorRef color)
+void drawRowLine(ImageRecord& img, int32_t x0, int32_t y, int32_t x1, ColorRef color)
 {
-    if (y < 0 || y >= img.Height)
+    if (y < 0 || y >= img.height)
         return;
-    const PixelSpan span = lineSpan(x0, x1, img.Width);
-    fillPixels(img.Rows[size_t(y)], span.first, span.count(), color);
+    const PixelSpan span = lineSpan(x0, x1, img.width);
+    fillPixels(img.rows[size_t(y)], span.first, span.count(), color);
 }
 
 } // namespace quill

@@ -26,6 +26,6 @@ PixelSpan lineSpan(int32_t x0, int32_t x1, int32_t width);
 
 // A one-pixel pen line on row y of the image, with the surface's line
 // semantics; rows and columns outside the record's Width and Height are clipped.
-void drawRowLine(tImg& img, int32_t x0, int32_t y, int32_t x1, ColorRef color);
+void drawRowLine(ImageRecord& img, int32_t x0, int32_t y, int32_t x1, ColorRef color);
 
 } // namespace quill

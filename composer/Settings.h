@@ -39,30 +39,32 @@ struct ColorValue {
 };
 
 // The colours of the window's own backdrop. The window stores them in
-// TopColor and BottomColor when it is created; the first background pass
+// topColor and bottomColor when it is created; the first background pass
 // replaces them with what the colour fields say.
-inline constexpr tRGB BackdropTopColor{0, 64, 0};
-inline constexpr tRGB BackdropBottomColor{75, 110, 128};
+inline constexpr Rgb BackdropTopColor{0, 64, 0};
+inline constexpr Rgb BackdropBottomColor{75, 110, 128};
 
 // Everything that shapes the cover. Each pass refreshes its own settings from
 // the edit fields right before it paints, so these hold what the fields said
 // at the last pass; the defaults equal the fields' initial texts.
 struct CoverSettings {
-    int32_t CoverWidth = 800;   // txtWide, read by ApplySize
-    int32_t CoverHeight = 600;  // txtHigh, read by ApplySize
-    int32_t MirrorLength = 200; // txtMirrorLen, read by MirrorPass
-    int32_t StartShading = 100; // txtStartShading, read by MirrorPass
-    int32_t ShadowLength = 50;  // txtShadowLen, read by ShadowPass
-    int32_t ShadowAngle = 30;   // txtAngle (degrees from the vertical), read by ShadowPass
-    ColorValue ShadowColor = ColorValue::of(127, 127, 127);    // txtShad*, read by ShadowPass
-    ColorValue TransparentColor = ColorValue::of(255, 0, 255); // txtTrans*, by BackgroundPass
-    tRGB TopColor{};    // txtTop*, whole integers, read by BackgroundPass
-    tRGB BottomColor{}; // txtBottom*, whole integers, read by BackgroundPass
+    int32_t coverWidth = 800;       // Field::CoverWidth, read by applySize
+    int32_t coverHeight = 600;      // Field::CoverHeight, read by applySize
+    int32_t reflectionLength = 200; // Field::ReflectionLength, read by paintPictureWithReflection
+    int32_t startShading = 100;     // Field::StartShading, read by paintPictureWithReflection
+    int32_t shadowLength = 50;      // Field::ShadowLength, read by paintShadow
+    int32_t shadowAngle = 30; // Field::ShadowAngle (degrees from the vertical), read by paintShadow
+    ColorValue shadowColor =
+        ColorValue::of(127, 127, 127); // the Shadow* fields, read by paintShadow
+    ColorValue transparentColor =
+        ColorValue::of(255, 0, 255); // the Transparent* fields, by paintBackground
+    Rgb topColor{};                  // the Top* fields, whole integers, read by paintBackground
+    Rgb bottomColor{};               // the Bottom* fields, whole integers, read by paintBackground
 
     void useBackdropColors()
     {
-        TopColor = BackdropTopColor;
-        BottomColor = BackdropBottomColor;
+        topColor = BackdropTopColor;
+        bottomColor = BackdropBottomColor;
     }
 };
 

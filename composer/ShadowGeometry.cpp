@@ -45,7 +45,7 @@ int32_t shadowReach(double tangent, int32_t line, int32_t coverWidth)
     return roundToInt32(reach);
 }
 
-ColorRef shadowLineColor(const ColorValue& shadow, const tRGB& background, int32_t line,
+ColorRef shadowLineColor(const ColorValue& shadow, const Rgb& background, int32_t line,
                          int32_t length)
 {
     if (length <= MaxWrappingShadowLength) {

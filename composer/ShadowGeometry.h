@@ -38,7 +38,7 @@ inline constexpr int32_t MaxWrappingShadowLength = INT32_MAX / 255; // 8421504
 // -1000000000) wraps exactly as in 32 bits; beyond it (length - c) * shadow
 // alone would leave 32 bits, and the fade is worked out exactly in 64 bits.
 // ASSUMPTION: 0 <= line < length.
-ColorRef shadowLineColor(const ColorValue& shadow, const tRGB& background, int32_t line,
+ColorRef shadowLineColor(const ColorValue& shadow, const Rgb& background, int32_t line,
                          int32_t length);
 
 // The lines c in [first, end) of a shadow of `length` lines whose row

@@ -5,11 +5,11 @@
 namespace quill {
 
 // A colour as three signed channels; no range is enforced.
-struct tRGB {
+struct Rgb {
     int32_t R = 0;
     int32_t G = 0;
     int32_t B = 0;
-    friend bool operator==(const tRGB&, const tRGB&) = default;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // A 32-bit colour reference: red in bits 0-7, green 8-15, blue 16-23.
@@ -21,7 +21,7 @@ constexpr ColorRef makeColorRef(uint8_t r, uint8_t g, uint8_t b)
 }
 
 // Packs the low 8 bits of each channel, with no clamping.
-constexpr ColorRef packRGB(const tRGB& c)
+constexpr ColorRef packRGB(const Rgb& c)
 {
     return makeColorRef(uint8_t(c.R), uint8_t(c.G), uint8_t(c.B));
 }

@@ -8,10 +8,10 @@ namespace quill {
 
 Gradient::Gradient()
 {
-    SetGradient(tRGB{}, tRGB{}, 1);
+    SetGradient(Rgb{}, Rgb{}, 1);
 }
 
-void Gradient::SetGradient(const tRGB& start, const tRGB& end, int32_t length)
+void Gradient::SetGradient(const Rgb& start, const Rgb& end, int32_t length)
 {
     start_ = start;
     const int32_t diffs[3] = {wrapSub(end.R, start.R), wrapSub(end.G, start.G),
@@ -34,7 +34,7 @@ double Gradient::LiftFactor(int32_t row) const
     return static_cast<double>(factor);
 }
 
-tRGB Gradient::GradientColor(int32_t row) const
+Rgb Gradient::GradientColor(int32_t row) const
 {
     const int32_t starts[3] = {start_.R, start_.G, start_.B};
     int32_t channels[3];
@@ -47,7 +47,7 @@ tRGB Gradient::GradientColor(int32_t row) const
         if (channels[k] > 255)
             channels[k] = 255;
     }
-    return tRGB{channels[0], channels[1], channels[2]};
+    return Rgb{channels[0], channels[1], channels[2]};
 }
 
 } // namespace quill

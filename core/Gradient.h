@@ -24,20 +24,20 @@ public:
     // Replaces the state. A length of 0 throws "Invalid floating point
     // operation" (equal red channels) or "Floating point division by zero";
     // the start colour is then already stored, the steps and length are not.
-    void SetGradient(const tRGB& start, const tRGB& end, int32_t length);
+    void SetGradient(const Rgb& start, const Rgb& end, int32_t length);
 
     double LiftFactor(int32_t row) const;
 
     // The colour at any row, also outside 0..length. Channels are at most
     // 255 but may be negative.
-    tRGB GradientColor(int32_t row) const;
+    Rgb GradientColor(int32_t row) const;
 
-    const tRGB& start() const { return start_; }
+    const Rgb& start() const { return start_; }
     const double* steps() const { return steps_; }
     int32_t length() const { return length_; }
 
 private:
-    tRGB start_;
+    Rgb start_;
     double steps_[3] = {0, 0, 0};
     int32_t length_ = 1;
 };

@@ -2,14 +2,14 @@
 
 namespace quill {
 
-void CreateImg(std::unique_ptr<Surface>& bitmap, int32_t width, int32_t height)
+void createBitmap(std::unique_ptr<Surface>& bitmap, int32_t width, int32_t height)
 {
     // Built first, so a failed allocation leaves the slot as it was.
     auto fresh = std::make_unique<Surface>(width, height);
     bitmap = std::move(fresh);
 }
 
-void BindRows(tMatrix& rows, Surface& bitmap)
+void bindRows(RowTable& rows, Surface& bitmap)
 {
     rows.clear();
     rows.resize(size_t(bitmap.height()));

@@ -56,7 +56,6 @@ public:
     const QImage& image() const { return image_; }
 
     void setPenColor(ColorRef color) { pen_ = color; }
-    ColorRef penColor() const { return pen_; }
     // A one-pixel horizontal line from x0 towards x1, x1 itself excluded; runs
     // right to left when x1 < x0.
     void line(int32_t x0, int32_t y, int32_t x1);

@@ -10,7 +10,7 @@ QString DefaultSaveName(const QString& path)
     return QStringLiteral("Cover ") + fileNameOf(path);
 }
 
-void SaveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
+void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
                const std::function<void()>& drawCredit)
 {
     drawCredit();

@@ -17,7 +17,7 @@ QString DefaultSaveName(const QString& path);
 // on cancel stop (the credit stays on the cover); otherwise write the cover
 // as a 24-bit BMP to the chosen path, whatever its extension. Write failures
 // throw (see writeCoverFile).
-void SaveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
+void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
                const std::function<void()>& drawCredit);
 
 } // namespace quill

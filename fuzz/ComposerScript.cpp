@@ -52,7 +52,7 @@ constexpr std::array<int32_t, 20> TellingValues = {
 
 QString fieldText(ScriptBytes& in, Field field)
 {
-    if (field == Field::InnerText)
+    if (field == Field::Caption)
         return in.text(6);
     switch (in.choice(4)) {
     case 0:
@@ -98,8 +98,8 @@ bool isComposerFailure(const QString& message)
 
 // Steps 3 to 6: one pass, or the credit line, on its own.
 using Pass = void (Composer::*)();
-constexpr Pass SinglePasses[] = {&Composer::BackgroundPass, &Composer::ShadowPass,
-                                 &Composer::MirrorPass, &Composer::DrawCredit};
+constexpr Pass SinglePasses[] = {&Composer::paintBackground, &Composer::paintShadow,
+                                 &Composer::paintPictureWithReflection, &Composer::drawCredit};
 
 // Runs one step; a failure it may raise is part of the game.
 std::string runStep(const std::function<void()>& step)
@@ -125,7 +125,7 @@ std::string checkComposerScript(const QByteArray& script)
     FieldValues fields;
     Composer composer(fields);
     composer.openPicture(pictureFrom(in));
-    fields.set(Field::InnerText, in.text(6));
+    fields.set(Field::Caption, in.text(6));
 
     bool read = false, sized = false;
     PreviewBox preview{30, 57, 280, 363};
@@ -140,7 +140,7 @@ std::string checkComposerScript(const QByteArray& script)
         }
         case 1:
             // Leaving the first page: the size page comes before any pass.
-            composer.ReadPicture();
+            composer.readPicture();
             read = true;
             sized = false;
             break;
@@ -149,7 +149,7 @@ std::string checkComposerScript(const QByteArray& script)
                 break;
             sized = false;
             problem = runStep([&] {
-                composer.ApplySize([&](int32_t w, int32_t h) {
+                composer.applySize([&](int32_t w, int32_t h) {
                     preview = fitPreview(preview, w, h, 646, 509, 27);
                 });
                 sized = true;
@@ -181,7 +181,7 @@ std::string checkComposerScript(const QByteArray& script)
             if (sized)
                 problem = runStep([&] {
                     composer.recompose();
-                    composer.DrawCredit();
+                    composer.drawCredit();
                 });
             break;
         }

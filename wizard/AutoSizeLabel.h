@@ -5,7 +5,7 @@
 namespace quill {
 
 // A label that sizes itself to its text, with a transparent background, like
-// the window's captions and the panels' labels. Text is shown as plain text,
+// the window's captions and the panels' labels. text is shown as plain text,
 // so a file name in a caption is never taken for markup.
 class AutoSizeLabel : public QLabel {
     Q_OBJECT

@@ -4,7 +4,7 @@ namespace quill {
 
 void paintBackdrop(Surface& bitmap, Gradient& gradient)
 {
-    gradient.SetGradient(BackdropTop, BackdropBottom, bitmap.height());
+    gradient.SetGradient(BackdropTopColor, BackdropBottomColor, bitmap.height());
     for (int32_t y = 0; y < bitmap.height(); ++y) {
         bitmap.setPenColor(packRGB(gradient.GradientColor(y)));
         bitmap.line(0, y, bitmap.width());

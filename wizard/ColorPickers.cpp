@@ -2,39 +2,38 @@
 
 #include "Dialogs.h"
 #include "FieldReading.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 
 namespace quill {
 
-ColorPickers::ColorPickers(TMainForm& form, CoverSettings& settings, UserDialogs& dialogs)
+ColorPickers::ColorPickers(MainWindow& form, CoverSettings& settings, UserDialogs& dialogs)
     : form_(form), settings_(settings), dialogs_(dialogs)
 {}
 
-void ColorPickers::Label20Click()
+void ColorPickers::pickTopColor()
 {
-    pickWholeChannels(settings_.TopColor,
-                      {Field::txtTopRed, Field::txtTopGreen, Field::txtTopBlue});
+    pickWholeChannels(settings_.topColor, {Field::TopRed, Field::TopGreen, Field::TopBlue});
 }
 
-void ColorPickers::Label13Click()
+void ColorPickers::pickBottomColor()
 {
-    pickWholeChannels(settings_.BottomColor,
-                      {Field::txtBottomRed, Field::txtBottomGreen, Field::txtBottomBlue});
+    pickWholeChannels(settings_.bottomColor,
+                      {Field::BottomRed, Field::BottomGreen, Field::BottomBlue});
 }
 
-void ColorPickers::Label15Click()
+void ColorPickers::pickTransparentColor()
 {
-    pickColorValue(settings_.TransparentColor,
-                   {Field::txtTransRed, Field::txtTransGreen, Field::txtTransBlue});
+    pickColorValue(settings_.transparentColor,
+                   {Field::TransparentRed, Field::TransparentGreen, Field::TransparentBlue});
 }
 
-void ColorPickers::Label14Click()
+void ColorPickers::pickShadowColor()
 {
-    pickColorValue(settings_.ShadowColor,
-                   {Field::txtShadRed, Field::txtShadGreen, Field::txtShadBlue});
+    pickColorValue(settings_.shadowColor,
+                   {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue});
 }
 
-void ColorPickers::pickWholeChannels(tRGB& setting, ChannelFields fields)
+void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
 {
     setting.R = fieldInteger(form_, fields.red);
     setting.G = fieldInteger(form_, fields.green);

@@ -6,7 +6,7 @@
 
 namespace quill {
 
-class TMainForm;
+class MainWindow;
 class UserDialogs;
 
 // The four colour labels. Each reads its three fields into its setting, opens
@@ -18,26 +18,26 @@ class UserDialogs;
 // recomposes the cover nor redraws the preview.
 class ColorPickers {
 public:
-    ColorPickers(TMainForm& form, CoverSettings& settings, UserDialogs& dialogs);
+    ColorPickers(MainWindow& form, CoverSettings& settings, UserDialogs& dialogs);
 
     // TopColor and BottomColor keep whole integers per channel; the dialog
     // starts at their low 8 bits.
-    void Label20Click();
-    void Label13Click();
+    void pickTopColor();
+    void pickBottomColor();
     // TransparentColor and ShadowColor keep the low 8 bits in bytes 0, 1, 2;
     // the dialog starts at all four bytes and OK stores all four.
-    void Label15Click();
-    void Label14Click();
+    void pickTransparentColor();
+    void pickShadowColor();
 
 private:
     struct ChannelFields {
         Field red, green, blue;
     };
-    void pickWholeChannels(tRGB& setting, ChannelFields fields);
+    void pickWholeChannels(Rgb& setting, ChannelFields fields);
     void pickColorValue(ColorValue& setting, ChannelFields fields);
     void writeBack(ChannelFields fields, int red, int green, int blue);
 
-    TMainForm& form_;
+    MainWindow& form_;
     CoverSettings& settings_;
     UserDialogs& dialogs_;
 };

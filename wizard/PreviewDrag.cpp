@@ -3,7 +3,7 @@
 #include "Arith.h"
 #include "Composer.h"
 #include "Failure.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "Messages.h"
 
 namespace quill {
@@ -16,51 +16,51 @@ int32_t previewToCover(int32_t position, int32_t coverSize, int32_t previewSize)
     return roundToInt32(static_cast<long double>(product) / static_cast<long double>(previewSize));
 }
 
-bool hitsPicture(const tImg& picture, int32_t cx, int32_t cy)
+bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy)
 {
-    if (cx < picture.Left || cx > wrapAdd(picture.Left, picture.Width))
+    if (cx < picture.left || cx > wrapAdd(picture.left, picture.width))
         return false;
-    if (cy < picture.Top || cy > wrapAdd(picture.Top, picture.Height))
+    if (cy < picture.top || cy > wrapAdd(picture.top, picture.height))
         return false;
     return true;
 }
 
-PreviewDrag::PreviewDrag(TMainForm& form, Composer& composer) : form_(form), composer_(composer) {}
+PreviewDrag::PreviewDrag(MainWindow& form, Composer& composer) : form_(form), composer_(composer) {}
 
-void PreviewDrag::ShowPreview()
+void PreviewDrag::showPreview()
 {
-    scaledCopy(form_.Preview->image(), *composer_.Cover.Bitmap);
-    form_.Preview->repaint();
+    scaledCopy(form_.previewView->image(), *composer_.cover.bitmap);
+    form_.previewView->repaint();
 }
 
-void PreviewDrag::PreviewMouseDown(int32_t x, int32_t y)
+void PreviewDrag::startDrag(int32_t x, int32_t y)
 {
-    const int32_t cx = previewToCover(x, composer_.Cover.Width, form_.Preview->width());
-    const int32_t cy = previewToCover(y, composer_.Cover.Height, form_.Preview->height());
-    if (!hitsPicture(composer_.Picture, cx, cy))
+    const int32_t cx = previewToCover(x, composer_.cover.width, form_.previewView->width());
+    const int32_t cy = previewToCover(y, composer_.cover.height, form_.previewView->height());
+    if (!hitsPicture(composer_.picture, cx, cy))
         return;
-    Dragging = true;
-    DragX = cx;
-    DragY = cy;
+    dragging = true;
+    dragX = cx;
+    dragY = cy;
 }
 
-void PreviewDrag::PreviewMouseMove(int32_t x, int32_t y)
+void PreviewDrag::dragTo(int32_t x, int32_t y)
 {
-    if (!Dragging)
+    if (!dragging)
         return;
-    const int32_t cx = previewToCover(x, composer_.Cover.Width, form_.Preview->width());
-    const int32_t cy = previewToCover(y, composer_.Cover.Height, form_.Preview->height());
+    const int32_t cx = previewToCover(x, composer_.cover.width, form_.previewView->width());
+    const int32_t cy = previewToCover(y, composer_.cover.height, form_.previewView->height());
 
-    composer_.movePicture(wrapSub(cx, DragX), wrapSub(cy, DragY));
-    DragX = cx;
-    DragY = cy;
+    composer_.movePicture(wrapSub(cx, dragX), wrapSub(cy, dragY));
+    dragX = cx;
+    dragY = cy;
     composer_.recompose();
-    ShowPreview();
+    showPreview();
 }
 
-void PreviewDrag::PreviewMouseUp()
+void PreviewDrag::endDrag()
 {
-    Dragging = false;
+    dragging = false;
 }
 
 } // namespace quill

@@ -7,7 +7,7 @@
 namespace quill {
 
 class Composer;
-class TMainForm;
+class MainWindow;
 
 // A preview coordinate on the cover: position × coverSize ÷ previewSize. The
 // product wraps as a signed 32-bit integer, the quotient is taken in extended
@@ -19,7 +19,7 @@ int32_t previewToCover(int32_t position, int32_t coverSize, int32_t previewSize)
 // Whether a cover position grabs the picture: both ranges are inclusive, so
 // the column Left + Width and the row Top + Height, one past the picture's
 // last, still count.
-bool hitsPicture(const tImg& picture, int32_t cx, int32_t cy);
+bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy);
 
 // The preview and dragging the picture in it. The preview shows the whole
 // cover scaled into its own image; a press on the picture starts a drag, and
@@ -31,34 +31,34 @@ bool hitsPicture(const tImg& picture, int32_t cx, int32_t cy);
 // carry the picture beyond the cover's edges.
 class PreviewDrag {
 public:
-    PreviewDrag(TMainForm& form, Composer& composer);
+    PreviewDrag(MainWindow& form, Composer& composer);
 
     // Scaled copy (nearest sample) of the whole cover into the preview's whole
     // image, repainted on the screen before returning; while the preview is
     // hidden only the image changes.
-    void ShowPreview();
+    void showPreview();
 
     // Position relative to the preview's top-left corner; any button. A hit
     // starts the drag anew; a miss changes nothing. Neither recomposes.
-    void PreviewMouseDown(int32_t x, int32_t y);
+    void startDrag(int32_t x, int32_t y);
 
     // During a drag: moves the picture and the drag position, then runs the
     // background, shadow and caption/picture/reflection passes and
-    // ShowPreview, also when the mapped position did not change. A failing
-    // pass leaves the new position, Dragging and the unredrawn preview; the
+    // showPreview, also when the mapped position did not change. A failing
+    // pass leaves the new position, dragging and the unredrawn preview; the
     // next move tries again.
-    void PreviewMouseMove(int32_t x, int32_t y);
+    void dragTo(int32_t x, int32_t y);
 
     // Any button's release ends the drag.
-    void PreviewMouseUp();
+    void endDrag();
 
-    bool Dragging = false;
+    bool dragging = false;
     // The cover position of the mouse when the drag started or last moved.
-    int32_t DragX = 0;
-    int32_t DragY = 0;
+    int32_t dragX = 0;
+    int32_t dragY = 0;
 
 private:
-    TMainForm& form_;
+    MainWindow& form_;
     Composer& composer_;
 };
 

@@ -4,14 +4,14 @@
 
 namespace quill {
 
-class TMainForm;
+class MainWindow;
 
-// The preview fit that ApplySize asks for: refits Preview to the cover's
+// The preview fit that applySize asks for: refits previewView to the cover's
 // proportions from its current bounds (see fitPreview), with the window's
-// outer size, frame and title bar included, and Caption's height, then moves
-// and resizes Preview. Its image takes the new size at the next drawing.
+// outer size, frame and title bar included, and titleLabel's height, then moves
+// and resizes previewView. Its image takes the new size at the next drawing.
 // Where the window has no frame yet (not shown, or a platform without
 // decorations) the outer size is the client size.
-void fitPreviewToCover(TMainForm& form, int32_t coverWidth, int32_t coverHeight);
+void fitPreviewToCover(MainWindow& form, int32_t coverWidth, int32_t coverHeight);
 
 } // namespace quill

@@ -39,14 +39,14 @@ QString WindowFields::fieldText(Field field) const
 }
 
 WizardRun::WizardRun(UserDialogs& dialogs)
-    : form_(dialogs, composer_.gradient()), colorPickers_(form_, composer_.Settings, dialogs)
+    : form_(dialogs, composer_.gradient()), colorPickers_(form_, composer_.settings, dialogs)
 {
     fields_.attach(form_);
-    composer_.Settings.useBackdropColors();
+    composer_.settings.useBackdropColors();
     connectHandlers();
 }
 
-void WizardRun::btnOpenClick()
+void WizardRun::askForPicture()
 {
     showOpened(openChosenPicture(form_.dialogs(), openedPath_, openIntoImages()));
 }
@@ -70,30 +70,34 @@ void WizardRun::showOpened(OpenOutcome outcome)
 {
     if (outcome != OpenOutcome::Opened)
         return;
-    form_.btnForv->setEnabled(true);
-    form_.Caption->setText(titleForPath(openedPath_));
+    form_.nextButton->setEnabled(true);
+    form_.titleLabel->setText(titleForPath(openedPath_));
 }
 
 void WizardRun::connectHandlers()
 {
-    TMainForm& f = form_;
-    f.bindHandler(f.btnForv, &QPushButton::clicked, [this] { sequence_.btnForvClick(); });
-    f.bindHandler(f.btnPrev, &QPushButton::clicked, [this] { sequence_.btnPrevClick(); });
-    f.bindHandler(f.btnOpen, &QPushButton::clicked, [this] { btnOpenClick(); });
-    f.bindHandler(&f, &TMainForm::pictureDropped,
+    MainWindow& f = form_;
+    f.bindHandler(f.nextButton, &QPushButton::clicked, [this] { sequence_.goForward(); });
+    f.bindHandler(f.backButton, &QPushButton::clicked, [this] { sequence_.goBack(); });
+    f.bindHandler(f.openButton, &QPushButton::clicked, [this] { askForPicture(); });
+    f.bindHandler(&f, &MainWindow::pictureDropped,
                   [this](const QString& path) { openGivenPicture(path); });
 
-    f.bindHandler(f.Label20, &ClickableLabel::clicked, [this] { colorPickers_.Label20Click(); });
-    f.bindHandler(f.Label13, &ClickableLabel::clicked, [this] { colorPickers_.Label13Click(); });
-    f.bindHandler(f.Label15, &ClickableLabel::clicked, [this] { colorPickers_.Label15Click(); });
-    f.bindHandler(f.Label14, &ClickableLabel::clicked, [this] { colorPickers_.Label14Click(); });
+    f.bindHandler(f.topColorLabel, &ClickableLabel::clicked,
+                  [this] { colorPickers_.pickTopColor(); });
+    f.bindHandler(f.bottomColorLabel, &ClickableLabel::clicked,
+                  [this] { colorPickers_.pickBottomColor(); });
+    f.bindHandler(f.transparentColorLabel, &ClickableLabel::clicked,
+                  [this] { colorPickers_.pickTransparentColor(); });
+    f.bindHandler(f.shadowColorLabel, &ClickableLabel::clicked,
+                  [this] { colorPickers_.pickShadowColor(); });
 
-    f.bindHandler(f.Preview, &PreviewView::mousePressed,
-                  [this](int x, int y) { preview_.PreviewMouseDown(x, y); });
-    f.bindHandler(f.Preview, &PreviewView::mouseMoved,
-                  [this](int x, int y) { preview_.PreviewMouseMove(x, y); });
-    f.bindHandler(f.Preview, &PreviewView::mouseReleased,
-                  [this](int, int) { preview_.PreviewMouseUp(); });
+    f.bindHandler(f.previewView, &PreviewView::mousePressed,
+                  [this](int x, int y) { preview_.startDrag(x, y); });
+    f.bindHandler(f.previewView, &PreviewView::mouseMoved,
+                  [this](int x, int y) { preview_.dragTo(x, y); });
+    f.bindHandler(f.previewView, &PreviewView::mouseReleased,
+                  [this](int, int) { preview_.endDrag(); });
 }
 
 } // namespace quill

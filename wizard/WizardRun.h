@@ -2,7 +2,7 @@
 
 #include "ColorPickers.h"
 #include "Composer.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "OpenPicture.h"
 #include "PreviewDrag.h"
 #include "WizardSequence.h"
@@ -38,7 +38,7 @@ public:
     WizardRun(const WizardRun&) = delete;
     WizardRun& operator=(const WizardRun&) = delete;
 
-    TMainForm& form() { return form_; }
+    MainWindow& form() { return form_; }
     Composer& composer() { return composer_; }
     WizardSequence& sequence() { return sequence_; }
     PreviewDrag& preview() { return preview_; }
@@ -48,7 +48,7 @@ public:
 
     // "Открыть изображение": the open flow, then "Далее >" enabled and the
     // file named in the title line, both only when the picture opened.
-    void btnOpenClick();
+    void askForPicture();
     // A picture named on the command line or dropped on the window: the same
     // flow as if the open dialog had returned `path`, made absolute, and the
     // open dialog offers it next time.
@@ -62,7 +62,7 @@ private:
 
     WindowFields fields_;
     Composer composer_{fields_};
-    TMainForm form_;
+    MainWindow form_;
     QString openedPath_;
     PreviewDrag preview_{form_, composer_};
     ColorPickers colorPickers_;

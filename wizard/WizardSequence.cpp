@@ -1,7 +1,7 @@
 #include "WizardSequence.h"
 
 #include "Composer.h"
-#include "MainForm.h"
+#include "MainWindow.h"
 #include "PreviewDrag.h"
 #include "PreviewPlacement.h"
 #include "SaveCover.h"
@@ -11,7 +11,7 @@
 namespace quill {
 
 struct WizardSequence::PageRow {
-    BevelPanel* TMainForm::*panel; // null: the page has no panel of its own
+    BevelPanel* MainWindow::*panel; // null: the page has no panel of its own
     const char16_t* name;
     bool showsCover; // the preview shows the cover, not the welcome picture
     void (WizardSequence::*enteredForwards)();
@@ -27,11 +27,13 @@ using S = WizardSequence;
 const WizardSequence::PageRow& WizardSequence::row(Page page)
 {
     static constexpr std::array<PageRow, 7> Pages{{
-        {&TMainForm::LoadImg, u"Загрузка изображения", false, nullptr, nullptr},
-        {&TMainForm::SetSize, u"Размеры обложки", false, &S::readPicture, nullptr},
-        {&TMainForm::Colors, u"Цветовые характеристики", true, &S::applySize, &S::paintBackground},
-        {&TMainForm::Mirrors, u"Отражение", true, &S::paintBackground, &S::paintReflection},
-        {&TMainForm::Shadows, u"Характеристики тени", true, &S::paintReflection,
+        {&MainWindow::picturePanel, u"Загрузка изображения", false, nullptr, nullptr},
+        {&MainWindow::sizePanel, u"Размеры обложки", false, &S::readPicture, nullptr},
+        {&MainWindow::colorsPanel, u"Цветовые характеристики", true, &S::applySize,
+         &S::paintBackground},
+        {&MainWindow::reflectionPanel, u"Отражение", true, &S::paintBackground,
+         &S::paintReflection},
+        {&MainWindow::shadowPanel, u"Характеристики тени", true, &S::paintReflection,
          &S::recomposeAndOfferSaving},
         {nullptr, u"Сохранить обложку", true, &S::recompose, nullptr},
         {nullptr, u"Сохранить обложку", true, &S::saveCover, nullptr},
@@ -44,57 +46,57 @@ QString pageName(Page page)
     return QString::fromUtf16(WizardSequence::row(page).name);
 }
 
-WizardSequence::WizardSequence(TMainForm& form, Composer& composer, PreviewDrag& preview,
+WizardSequence::WizardSequence(MainWindow& form, Composer& composer, PreviewDrag& preview,
                                const QString& openedPath)
     : form_(form), composer_(composer), preview_(preview), openedPath_(openedPath)
 {}
 
-void WizardSequence::btnForvClick()
+void WizardSequence::goForward()
 {
     // The last page: "Далее >" is disabled there, so a click cannot come.
     if (page_ == Page::Saved)
         return;
     const Page next = Page(int(page_) + 1);
     // Every page after the first can be left backwards.
-    form_.btnPrev->setEnabled(true);
-    if (BevelPanel* TMainForm::*panel = row(page_).panel)
+    form_.backButton->setEnabled(true);
+    if (BevelPanel* MainWindow::*panel = row(page_).panel)
         (form_.*panel)->hide();
     if (auto work = row(next).enteredForwards)
         (this->*work)();
     showPage(next);
     page_ = next;
     if (row(page_).showsCover) {
-        form_.Preview->show();
-        form_.Image1->hide();
-        preview_.ShowPreview();
+        form_.previewView->show();
+        form_.welcomeView->hide();
+        preview_.showPreview();
     }
 }
 
-void WizardSequence::btnPrevClick()
+void WizardSequence::goBack()
 {
     // The first page: "< Назад" is disabled there, so a click cannot come.
     if (page_ == Page::Picture)
         return;
     const Page previous = Page(int(page_) - 1);
-    if (BevelPanel* TMainForm::*panel = row(page_).panel)
+    if (BevelPanel* MainWindow::*panel = row(page_).panel)
         (form_.*panel)->hide();
     showPage(previous);
     if (auto work = row(previous).enteredBackwards)
         (this->*work)();
     page_ = previous;
     if (page_ == Page::Picture)
-        form_.btnPrev->setEnabled(false);
+        form_.backButton->setEnabled(false);
     if (!row(page_).showsCover) {
-        form_.Preview->hide();
-        form_.Image1->show();
+        form_.previewView->hide();
+        form_.welcomeView->show();
     }
-    preview_.ShowPreview();
+    preview_.showPreview();
 }
 
 void WizardSequence::showPage(Page page)
 {
-    form_.CurCaption->setText(pageName(page));
-    BevelPanel* TMainForm::*member = row(page).panel;
+    form_.pageNameLabel->setText(pageName(page));
+    BevelPanel* MainWindow::*member = row(page).panel;
     if (member == nullptr)
         return;
     QWidget* panel = form_.*member;
@@ -102,34 +104,34 @@ void WizardSequence::showPage(Page page)
         form_.placeFirstPage();
     } else {
         // The first page's place, taken in this order: left, top, height.
-        panel->move(form_.LoadImg->x(), panel->y());
-        panel->move(panel->x(), form_.LoadImg->y());
-        panel->resize(panel->width(), form_.LoadImg->height());
+        panel->move(form_.picturePanel->x(), panel->y());
+        panel->move(panel->x(), form_.picturePanel->y());
+        panel->resize(panel->width(), form_.picturePanel->height());
     }
     panel->show();
 }
 
 void WizardSequence::readPicture()
 {
-    composer_.ReadPicture();
+    composer_.readPicture();
 }
 
 void WizardSequence::applySize()
 {
-    composer_.ApplySize([this](int32_t coverWidth, int32_t coverHeight) {
+    composer_.applySize([this](int32_t coverWidth, int32_t coverHeight) {
         fitPreviewToCover(form_, coverWidth, coverHeight);
     });
 }
 
 void WizardSequence::paintBackground()
 {
-    composer_.BackgroundPass();
+    composer_.paintBackground();
 }
 
 void WizardSequence::paintReflection()
 {
-    composer_.BackgroundPass();
-    composer_.MirrorPass();
+    composer_.paintBackground();
+    composer_.paintPictureWithReflection();
 }
 
 void WizardSequence::recompose()
@@ -140,14 +142,14 @@ void WizardSequence::recompose()
 void WizardSequence::recomposeAndOfferSaving()
 {
     composer_.recompose();
-    form_.btnForv->setEnabled(true);
+    form_.nextButton->setEnabled(true);
 }
 
 void WizardSequence::saveCover()
 {
-    SaveCover(form_.dialogs(), openedPath_, *composer_.Cover.Bitmap,
-              [&] { composer_.DrawCredit(); });
-    form_.btnForv->setEnabled(false);
+    quill::saveCover(form_.dialogs(), openedPath_, *composer_.cover.bitmap,
+                     [&] { composer_.drawCredit(); });
+    form_.nextButton->setEnabled(false);
 }
 
 } // namespace quill

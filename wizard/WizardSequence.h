@@ -7,13 +7,13 @@ namespace quill {
 
 class Composer;
 class PreviewDrag;
-class TMainForm;
+class MainWindow;
 
 // The wizard's pages in the order "Далее >" walks them. Save offers saving;
 // Saved is where "Далее >" has written the cover.
-enum class Page : uint8_t { Picture, Size, Colours, Reflection, Shadow, Save, Saved };
+enum class Page : uint8_t { Picture, Size, Colors, Reflection, Shadow, Save, Saved };
 
-// The name the wizard shows in CurCaption on a page (Saved keeps Save's).
+// The name the wizard shows in pageNameLabel on a page (Saved keeps Save's).
 QString pageName(Page page);
 
 // The page sequence: "Далее >" and "< Назад" each move one page along a
@@ -33,11 +33,11 @@ QString pageName(Page page);
 class WizardSequence {
 public:
     // `openedPath` is the name the open dialog last returned, read when saving.
-    WizardSequence(TMainForm& form, Composer& composer, PreviewDrag& preview,
+    WizardSequence(MainWindow& form, Composer& composer, PreviewDrag& preview,
                    const QString& openedPath);
 
-    void btnForvClick();
-    void btnPrevClick();
+    void goForward();
+    void goBack();
 
     Page currentPage() const { return page_; }
 
@@ -57,7 +57,7 @@ private:
     void recomposeAndOfferSaving();
     void saveCover();
 
-    TMainForm& form_;
+    MainWindow& form_;
     Composer& composer_;
     PreviewDrag& preview_;
     const QString& openedPath_;

@@ -28,13 +28,13 @@ quill::RenderRequest welcomeRequest()
     using quill::Field;
     quill::RenderRequest request;
     quill::FieldValues& f = request.fields;
-    f.set(Field::txtWide, QStringLiteral("1024"));
-    f.set(Field::txtHigh, QStringLiteral("768"));
-    f.set(Field::InnerText, QStringLiteral("Quillbox"));
+    f.set(Field::CoverWidth, QStringLiteral("1024"));
+    f.set(Field::CoverHeight, QStringLiteral("768"));
+    f.set(Field::Caption, QStringLiteral("Quillbox"));
     const std::pair<Field, const char*> colours[] = {
-        {Field::txtTopRed, "16"},    {Field::txtTopGreen, "38"},     {Field::txtTopBlue, "84"},
-        {Field::txtBottomRed, "96"}, {Field::txtBottomGreen, "150"}, {Field::txtBottomBlue, "204"},
-        {Field::txtShadRed, "40"},   {Field::txtShadGreen, "60"},    {Field::txtShadBlue, "110"},
+        {Field::TopRed, "16"},    {Field::TopGreen, "38"},     {Field::TopBlue, "84"},
+        {Field::BottomRed, "96"}, {Field::BottomGreen, "150"}, {Field::BottomBlue, "204"},
+        {Field::ShadowRed, "40"}, {Field::ShadowGreen, "60"},  {Field::ShadowBlue, "110"},
     };
     for (const auto& [field, text] : colours)
         f.set(field, QString::fromLatin1(text));

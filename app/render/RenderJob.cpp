@@ -47,15 +47,15 @@ Surface composeCover(const RenderRequest& request, Surface opened)
 {
     Composer composer(request.fields);
     composer.openPicture(std::move(opened));
-    composer.ReadPicture();
-    composer.ApplySize();
+    composer.readPicture();
+    composer.applySize();
     const int32_t offsetX = StrToInt(request.offsetX);
     const int32_t offsetY = StrToInt(request.offsetY);
     composer.movePicture(offsetX, offsetY);
     composer.recompose();
     if (request.credit)
-        composer.DrawCredit();
-    return std::move(*composer.Cover.Bitmap);
+        composer.drawCredit();
+    return std::move(*composer.cover.bitmap);
 }
 
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)

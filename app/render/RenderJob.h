@@ -14,7 +14,7 @@ Surface loadSamplePicture();
 Surface openRequestedPicture(const RenderRequest& request);
 
 // Runs what the wizard runs for one full composition on the opened picture:
-// ReadPicture, ApplySize (without a preview), the offset as a drag would
+// readPicture, applySize (without a preview), the offset as a drag would
 // move the picture, the background, shadow and caption/picture/reflection
 // passes, and the credit line unless left out. Throws Failure.
 Surface composeCover(const RenderRequest& request, Surface picture);

@@ -12,13 +12,13 @@ struct ScalarOption {
 };
 
 constexpr ScalarOption scalarOptions[] = {
-    {"--width", Field::txtWide},
-    {"--height", Field::txtHigh},
-    {"--caption", Field::InnerText},
-    {"--mirror-length", Field::txtMirrorLen},
-    {"--start-shading", Field::txtStartShading},
-    {"--shadow-length", Field::txtShadowLen},
-    {"--shadow-angle", Field::txtAngle},
+    {"--width", Field::CoverWidth},
+    {"--height", Field::CoverHeight},
+    {"--caption", Field::Caption},
+    {"--mirror-length", Field::ReflectionLength},
+    {"--start-shading", Field::StartShading},
+    {"--shadow-length", Field::ShadowLength},
+    {"--shadow-angle", Field::ShadowAngle},
 };
 
 struct ColourOption {
@@ -27,10 +27,10 @@ struct ColourOption {
 };
 
 constexpr ColourOption colourOptions[] = {
-    {"--top", {Field::txtTopRed, Field::txtTopGreen, Field::txtTopBlue}},
-    {"--bottom", {Field::txtBottomRed, Field::txtBottomGreen, Field::txtBottomBlue}},
-    {"--transparent", {Field::txtTransRed, Field::txtTransGreen, Field::txtTransBlue}},
-    {"--shadow-color", {Field::txtShadRed, Field::txtShadGreen, Field::txtShadBlue}},
+    {"--top", {Field::TopRed, Field::TopGreen, Field::TopBlue}},
+    {"--bottom", {Field::BottomRed, Field::BottomGreen, Field::BottomBlue}},
+    {"--transparent", {Field::TransparentRed, Field::TransparentGreen, Field::TransparentBlue}},
+    {"--shadow-color", {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue}},
 };
 
 struct UsageError {

@@ -6,7 +6,7 @@
 namespace quill::bmp {
 
 // The decoded picture while it is being filled: 24-bit rows of blue, green,
-// red, black until written. Rows are addressed in the file's order, so the
+// red, black until written. rows are addressed in the file's order, so the
 // decoders need not know whether the file stores them bottom-up or top-down.
 class BmpCanvas {
 public:

@@ -11,8 +11,6 @@ class ByteCursor {
 public:
     ByteCursor(const uint8_t* data, size_t size) : data_(data), remaining_(size) {}
 
-    size_t remaining() const { return remaining_; }
-
     bool next(uint8_t& byte)
     {
         if (remaining_ == 0)

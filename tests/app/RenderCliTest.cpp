@@ -133,35 +133,35 @@ TEST_F(RenderCli, OptionsActLikeTheirFields)
     const Case cases[] = {
         {{"--width", "640", "--height", "$1E0"},
          [](RenderRequest& r) {
-             r.fields.set(Field::txtWide, "640");
-             r.fields.set(Field::txtHigh, "$1E0");
+             r.fields.set(Field::CoverWidth, "640");
+             r.fields.set(Field::CoverHeight, "$1E0");
          }},
-        {{"--caption", "Box 2"}, [](RenderRequest& r) { r.fields.set(Field::InnerText, "Box 2"); }},
+        {{"--caption", "Box 2"}, [](RenderRequest& r) { r.fields.set(Field::Caption, "Box 2"); }},
         {{"--top", "10,300,-1", "--bottom", "0,0,255"},
          [](RenderRequest& r) {
-             r.fields.set(Field::txtTopRed, "10");
-             r.fields.set(Field::txtTopGreen, "300");
-             r.fields.set(Field::txtTopBlue, "-1");
-             r.fields.set(Field::txtBottomBlue, "255");
+             r.fields.set(Field::TopRed, "10");
+             r.fields.set(Field::TopGreen, "300");
+             r.fields.set(Field::TopBlue, "-1");
+             r.fields.set(Field::BottomBlue, "255");
          }},
         {{"--transparent", "236,239,244"},
          [](RenderRequest& r) {
-             r.fields.set(Field::txtTransRed, "236");
-             r.fields.set(Field::txtTransGreen, "239");
-             r.fields.set(Field::txtTransBlue, "244");
+             r.fields.set(Field::TransparentRed, "236");
+             r.fields.set(Field::TransparentGreen, "239");
+             r.fields.set(Field::TransparentBlue, "244");
          }},
         {{"--mirror-length", "120", "--start-shading", "20"},
          [](RenderRequest& r) {
-             r.fields.set(Field::txtMirrorLen, "120");
-             r.fields.set(Field::txtStartShading, "20");
+             r.fields.set(Field::ReflectionLength, "120");
+             r.fields.set(Field::StartShading, "20");
          }},
         {{"--shadow-length", "90", "--shadow-angle", "-30", "--shadow-color", "200,0,0"},
          [](RenderRequest& r) {
-             r.fields.set(Field::txtShadowLen, "90");
-             r.fields.set(Field::txtAngle, "-30");
-             r.fields.set(Field::txtShadRed, "200");
-             r.fields.set(Field::txtShadGreen, "0");
-             r.fields.set(Field::txtShadBlue, "0");
+             r.fields.set(Field::ShadowLength, "90");
+             r.fields.set(Field::ShadowAngle, "-30");
+             r.fields.set(Field::ShadowRed, "200");
+             r.fields.set(Field::ShadowGreen, "0");
+             r.fields.set(Field::ShadowBlue, "0");
          }},
         {{"--offset", "-300,x0FA"},
          [](RenderRequest& r) {
@@ -199,7 +199,7 @@ TEST(RenderOffset, MovesThePictureWithItsShadowAndReflection)
     }
     RenderRequest request;
     request.credit = false;
-    request.fields.set(Field::txtMirrorLen, QStringLiteral("120"));
+    request.fields.set(Field::ReflectionLength, QStringLiteral("120"));
     const auto coverAt = [&](int32_t dx, int32_t dy) {
         request.offsetX = QString::number(dx);
         request.offsetY = QString::number(dy);

@@ -36,12 +36,12 @@ TEST(RenderOptions, SettingsStayFieldTexts)
                "-o", "out.PNG", "--offset", "-5,$10", "--no-credit", "pic.jpg"});
     ASSERT_EQ(c.action, Action::Render) << c.problem.toStdString();
     const FieldValues& f = c.request.fields;
-    EXPECT_EQ(f.fieldText(Field::txtWide), "12a");
-    EXPECT_EQ(f.fieldText(Field::txtTopRed), "300");
-    EXPECT_EQ(f.fieldText(Field::txtTopGreen), "-1");
-    EXPECT_EQ(f.fieldText(Field::txtTopBlue), "x10");
-    EXPECT_EQ(f.fieldText(Field::InnerText), QString::fromUtf8("Версия 2"));
-    EXPECT_EQ(f.fieldText(Field::txtAngle), "");
+    EXPECT_EQ(f.fieldText(Field::CoverWidth), "12a");
+    EXPECT_EQ(f.fieldText(Field::TopRed), "300");
+    EXPECT_EQ(f.fieldText(Field::TopGreen), "-1");
+    EXPECT_EQ(f.fieldText(Field::TopBlue), "x10");
+    EXPECT_EQ(f.fieldText(Field::Caption), QString::fromUtf8("Версия 2"));
+    EXPECT_EQ(f.fieldText(Field::ShadowAngle), "");
     EXPECT_EQ(c.request.output, "out.PNG");
     EXPECT_EQ(c.request.format, CoverFormat::Png);
     EXPECT_EQ(c.request.offsetX, "-5");
@@ -81,7 +81,7 @@ TEST(RenderOptions, DoubleDashEndsTheOptions)
         else
             EXPECT_FALSE(command.request.picturePath);
     }
-    EXPECT_EQ(parse({"--caption", "--", "--", "-h"}).request.fields.fieldText(Field::InnerText),
+    EXPECT_EQ(parse({"--caption", "--", "--", "-h"}).request.fields.fieldText(Field::Caption),
               "--");
     EXPECT_EQ(parse({"--", "a.jpg", "b.jpg"}).action, Action::UsageError);
     EXPECT_EQ(parse({"a.jpg", "--", "b.jpg"}).action, Action::UsageError);

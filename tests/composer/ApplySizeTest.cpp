@@ -23,33 +23,33 @@ struct Placement {
     friend bool operator==(const Placement&, const Placement&) = default;
 };
 
-Placement placementOf(const tImg& img)
+Placement placementOf(const ImageRecord& img)
 {
-    return {img.Left, img.Top, img.Right, img.Bottom};
+    return {img.left, img.top, img.right, img.bottom};
 }
 
 } // namespace
 
-TEST(ReadPicture, TakesTheCaptionBindsTheRowsAndMeasures)
+TEST(readPicture, TakesTheCaptionBindsTheRowsAndMeasures)
 {
     Rig rig;
-    rig.set(Field::InnerText, QStringLiteral("  Обложка "));
+    rig.set(Field::Caption, QStringLiteral("  Обложка "));
     rig.openPicture(patternedPicture(33, 17, makeColorRef(255, 0, 255)));
-    tImg& pic = rig.composer.Picture;
-    pic.Left = 5;
-    pic.Top = 6;
-    pic.Right = 7;
-    pic.Bottom = 8;
-    rig.composer.ReadPicture();
-    EXPECT_EQ(pic.Text, QStringLiteral("  Обложка "));
-    EXPECT_EQ(pic.Width, 33);
-    EXPECT_EQ(pic.Height, 17);
-    ASSERT_EQ(pic.Rows.size(), 17u);
-    EXPECT_EQ(pic.Rows[16], pic.Bitmap->rowAddress(16));
+    ImageRecord& pic = rig.composer.picture;
+    pic.left = 5;
+    pic.top = 6;
+    pic.right = 7;
+    pic.bottom = 8;
+    rig.composer.readPicture();
+    EXPECT_EQ(pic.text, QStringLiteral("  Обложка "));
+    EXPECT_EQ(pic.width, 33);
+    EXPECT_EQ(pic.height, 17);
+    ASSERT_EQ(pic.rows.size(), 17u);
+    EXPECT_EQ(pic.rows[16], pic.bitmap->rowAddress(16));
     EXPECT_EQ(placementOf(pic), (Placement{5, 6, 7, 8}));
 }
 
-TEST(ApplySize, SizesTheCoverAndCentresThePicture)
+TEST(applySize, SizesTheCoverAndCentresThePicture)
 {
     struct Case {
         int32_t pictureWidth, pictureHeight;
@@ -68,69 +68,69 @@ TEST(ApplySize, SizesTheCoverAndCentresThePicture)
         SCOPED_TRACE(testing::Message() << c.pictureWidth << "x" << c.pictureHeight << " on "
                                         << c.coverWidth << "x" << c.coverHeight);
         Rig rig;
-        rig.set(Field::txtWide, QString::fromLatin1(c.coverWidth));
-        rig.set(Field::txtHigh, QString::fromLatin1(c.coverHeight));
+        rig.set(Field::CoverWidth, QString::fromLatin1(c.coverWidth));
+        rig.set(Field::CoverHeight, QString::fromLatin1(c.coverHeight));
         rig.openPicture(patternedPicture(c.pictureWidth, c.pictureHeight, 0));
-        rig.composer.ReadPicture();
-        rig.composer.ApplySize();
-        const tImg& cover = rig.composer.Cover;
-        const int32_t w = rig.composer.Settings.CoverWidth, h = rig.composer.Settings.CoverHeight;
+        rig.composer.readPicture();
+        rig.composer.applySize();
+        const ImageRecord& cover = rig.composer.cover;
+        const int32_t w = rig.composer.settings.coverWidth, h = rig.composer.settings.coverHeight;
         EXPECT_EQ(placementOf(cover), (Placement{0, 0, w, h}));
-        EXPECT_EQ(cover.Width, w);
-        EXPECT_EQ(cover.Height, h);
-        EXPECT_EQ(cover.Bitmap->width(), w == 0 || h == 0 ? 0 : w);
-        EXPECT_EQ(cover.Rows.size(), size_t(cover.Bitmap->height()));
-        EXPECT_EQ(placementOf(rig.composer.Picture), c.expected);
+        EXPECT_EQ(cover.width, w);
+        EXPECT_EQ(cover.height, h);
+        EXPECT_EQ(cover.bitmap->width(), w == 0 || h == 0 ? 0 : w);
+        EXPECT_EQ(cover.rows.size(), size_t(cover.bitmap->height()));
+        EXPECT_EQ(placementOf(rig.composer.picture), c.expected);
     }
 }
 
-TEST(ApplySize, FitsThePreviewAfterTheCoverRecordAndBeforeCentring)
+TEST(applySize, FitsThePreviewAfterTheCoverRecordAndBeforeCentring)
 {
     Rig rig;
     rig.openPicture(patternedPicture(400, 300, 0));
-    rig.composer.ReadPicture();
-    rig.composer.Picture.Left = 17;
+    rig.composer.readPicture();
+    rig.composer.picture.left = 17;
     int calls = 0;
-    rig.composer.ApplySize([&](int32_t w, int32_t h) {
+    rig.composer.applySize([&](int32_t w, int32_t h) {
         ++calls;
         EXPECT_EQ(w, 800);
         EXPECT_EQ(h, 600);
-        EXPECT_EQ(rig.composer.Cover.Width, 800);
-        EXPECT_EQ(rig.composer.Cover.Bottom, 600);
-        EXPECT_EQ(rig.composer.Picture.Left, 17);
+        EXPECT_EQ(rig.composer.cover.width, 800);
+        EXPECT_EQ(rig.composer.cover.bottom, 600);
+        EXPECT_EQ(rig.composer.picture.left, 17);
     });
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(rig.composer.Picture.Left, 200);
+    EXPECT_EQ(rig.composer.picture.left, 200);
 
     // A fit that fails (a 0 x 0 cover divides by zero) leaves the picture where it was.
-    rig.set(Field::txtWide, QStringLiteral("0"));
-    rig.set(Field::txtHigh, QStringLiteral("0"));
-    rig.composer.Picture.Left = 17;
+    rig.set(Field::CoverWidth, QStringLiteral("0"));
+    rig.set(Field::CoverHeight, QStringLiteral("0"));
+    rig.composer.picture.left = 17;
     EXPECT_EQ(failureOf([&] {
-                  rig.composer.ApplySize([](int32_t, int32_t) {
+                  rig.composer.applySize([](int32_t, int32_t) {
                       throw Failure(QStringLiteral("Floating point division by zero"));
                   });
               }),
               QStringLiteral("Floating point division by zero"));
-    EXPECT_EQ(rig.composer.Cover.Width, 0);
-    EXPECT_EQ(rig.composer.Picture.Left, 17);
+    EXPECT_EQ(rig.composer.cover.width, 0);
+    EXPECT_EQ(rig.composer.picture.left, 17);
 }
 
-TEST(ApplySize, PutsADraggedPictureBackInTheCentre)
+TEST(applySize, PutsADraggedPictureBackInTheCentre)
 {
     Rig rig;
     rig.openPicture(patternedPicture(640, 480, 0));
     rig.placePicture();
-    tImg& pic = rig.composer.Picture;
-    pic.Left = -30;
-    pic.Top = 400;
-    pic.Right = pic.Left + pic.Width;
-    pic.Bottom = pic.Top + pic.Height;
-    rig.composer.ApplySize();
+    ImageRecord& pic = rig.composer.picture;
+    pic.left = -30;
+    pic.top = 400;
+    pic.right = pic.left + pic.width;
+    pic.bottom = pic.top + pic.height;
+    rig.composer.applySize();
     EXPECT_EQ(placementOf(pic), (Placement{80, 60, 720, 540}));
 }
 
-TEST(ApplySize, FailuresLeaveWhatWasDoneBefore)
+TEST(applySize, FailuresLeaveWhatWasDoneBefore)
 {
     struct Case {
         const char *width, *height, *message;
@@ -148,29 +148,29 @@ TEST(ApplySize, FailuresLeaveWhatWasDoneBefore)
         Rig rig;
         rig.openPicture(patternedPicture(400, 300, 0));
         rig.placePicture();
-        rig.composer.BackgroundPass();
-        const Pixels coverBefore = pixelsOf(rig.composer.Cover);
-        const uint8_t* firstRow = rig.composer.Cover.Rows[0];
+        rig.composer.paintBackground();
+        const Pixels coverBefore = pixelsOf(rig.composer.cover);
+        const uint8_t* firstRow = rig.composer.cover.rows[0];
 
-        rig.set(Field::txtWide, QString::fromLatin1(c.width));
-        rig.set(Field::txtHigh, QString::fromLatin1(c.height));
+        rig.set(Field::CoverWidth, QString::fromLatin1(c.width));
+        rig.set(Field::CoverHeight, QString::fromLatin1(c.height));
         bool fitted = false;
         EXPECT_EQ(
-            failureOf([&] { rig.composer.ApplySize([&](int32_t, int32_t) { fitted = true; }); }),
+            failureOf([&] { rig.composer.applySize([&](int32_t, int32_t) { fitted = true; }); }),
             QString::fromUtf8(c.message));
-        EXPECT_EQ(rig.composer.Settings.CoverWidth, c.coverWidth);
-        EXPECT_EQ(rig.composer.Settings.CoverHeight, c.coverHeight);
+        EXPECT_EQ(rig.composer.settings.coverWidth, c.coverWidth);
+        EXPECT_EQ(rig.composer.settings.coverHeight, c.coverHeight);
         EXPECT_FALSE(fitted);
-        const tImg& cover = rig.composer.Cover;
+        const ImageRecord& cover = rig.composer.cover;
         EXPECT_EQ(placementOf(cover), (Placement{0, 0, 800, 600}));
-        EXPECT_EQ(cover.Width, 800);
-        EXPECT_EQ(cover.Rows[0], firstRow);
+        EXPECT_EQ(cover.width, 800);
+        EXPECT_EQ(cover.rows[0], firstRow);
         EXPECT_EQ(firstDifference(pixelsOf(cover), coverBefore), QString());
-        EXPECT_EQ(placementOf(rig.composer.Picture), (Placement{200, 150, 600, 450}));
+        EXPECT_EQ(placementOf(rig.composer.picture), (Placement{200, 150, 600, 450}));
     }
 }
 
-TEST(ApplySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
+TEST(applySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
 {
     struct Case {
         const char *width, *topRed, *message;
@@ -184,54 +184,54 @@ TEST(ApplySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
         SCOPED_TRACE(testing::Message() << c.width << " x 0, top red " << c.topRed);
         Rig rig;
         rig.openPicture(patternedPicture(400, 300, 0));
-        rig.set(Field::txtWide, QString::fromLatin1(c.width));
-        rig.set(Field::txtHigh, QStringLiteral("0"));
+        rig.set(Field::CoverWidth, QString::fromLatin1(c.width));
+        rig.set(Field::CoverHeight, QStringLiteral("0"));
         rig.placePicture();
-        const tImg& cover = rig.composer.Cover;
-        EXPECT_EQ(cover.Height, 0);
-        EXPECT_EQ(cover.Width, rig.composer.Settings.CoverWidth);
-        EXPECT_TRUE(cover.Rows.empty());
-        EXPECT_EQ(cover.Bitmap->height(), 0);
+        const ImageRecord& cover = rig.composer.cover;
+        EXPECT_EQ(cover.height, 0);
+        EXPECT_EQ(cover.width, rig.composer.settings.coverWidth);
+        EXPECT_TRUE(cover.rows.empty());
+        EXPECT_EQ(cover.bitmap->height(), 0);
 
-        rig.set(Field::txtTopRed, QString::fromLatin1(c.topRed));
-        rig.set(Field::txtBottomBlue, QStringLiteral("99"));
-        rig.set(Field::txtTransRed, QStringLiteral("not read"));
+        rig.set(Field::TopRed, QString::fromLatin1(c.topRed));
+        rig.set(Field::BottomBlue, QStringLiteral("99"));
+        rig.set(Field::TransparentRed, QStringLiteral("not read"));
         const int32_t lengthBefore = rig.composer.gradient().length();
-        EXPECT_EQ(failureOf([&] { rig.composer.BackgroundPass(); }),
+        EXPECT_EQ(failureOf([&] { rig.composer.paintBackground(); }),
                   QString::fromLatin1(c.message));
-        EXPECT_EQ(rig.composer.Settings.TopColor.R, QString::fromLatin1(c.topRed).toInt());
-        EXPECT_EQ(rig.composer.Settings.BottomColor.B, 99);
-        EXPECT_EQ(rig.composer.Settings.TransparentColor, ColorValue::of(255, 0, 255));
+        EXPECT_EQ(rig.composer.settings.topColor.R, QString::fromLatin1(c.topRed).toInt());
+        EXPECT_EQ(rig.composer.settings.bottomColor.B, 99);
+        EXPECT_EQ(rig.composer.settings.transparentColor, ColorValue::of(255, 0, 255));
         EXPECT_EQ(rig.composer.gradient().length(), lengthBefore);
 
         // The later passes have no rows to paint and do not fail.
-        rig.composer.ShadowPass();
-        rig.composer.MirrorPass();
-        rig.composer.DrawCredit();
+        rig.composer.paintShadow();
+        rig.composer.paintPictureWithReflection();
+        rig.composer.drawCredit();
     }
 }
 
-TEST(ApplySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
+TEST(applySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
 {
     Rig rig;
     rig.openPicture(patternedPicture(400, 300, 0));
-    rig.set(Field::txtWide, QStringLiteral("0"));
-    rig.set(Field::txtHigh, QStringLiteral("600"));
+    rig.set(Field::CoverWidth, QStringLiteral("0"));
+    rig.set(Field::CoverHeight, QStringLiteral("600"));
     rig.placePicture();
-    const tImg& cover = rig.composer.Cover;
-    EXPECT_EQ(cover.Width, 0);
-    EXPECT_EQ(cover.Height, 600);
-    EXPECT_EQ(cover.Bitmap->height(), 600);
-    EXPECT_EQ(cover.Rows.size(), 600u);
+    const ImageRecord& cover = rig.composer.cover;
+    EXPECT_EQ(cover.width, 0);
+    EXPECT_EQ(cover.height, 600);
+    EXPECT_EQ(cover.bitmap->height(), 600);
+    EXPECT_EQ(cover.rows.size(), 600u);
 
-    rig.composer.BackgroundPass();
-    rig.composer.ShadowPass();
-    rig.composer.MirrorPass();
-    rig.composer.DrawCredit();
-    EXPECT_EQ(cover.Bitmap->width(), 0);
+    rig.composer.paintBackground();
+    rig.composer.paintShadow();
+    rig.composer.paintPictureWithReflection();
+    rig.composer.drawCredit();
+    EXPECT_EQ(cover.bitmap->width(), 0);
 
     // Its row table is storage too: no more rows than the bitmap limit pays for.
-    rig.set(Field::txtHigh, QStringLiteral("2147483647"));
+    rig.set(Field::CoverHeight, QStringLiteral("2147483647"));
     EXPECT_EQ(failureOf([&] { rig.placePicture(); }),
               QString::fromUtf8("Bitmap of 0 × 2147483647 pixels is too large"));
 }

@@ -19,13 +19,13 @@ TEST(CaptionColor, OppositeBrightnessInFourSteps)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.background);
         // Each channel on its own: red, green and blue are worked out alike.
-        EXPECT_EQ(captionColor(tRGB{c.background, 0, 255}), makeColorRef(c.caption, 192, 0));
-        EXPECT_EQ(captionColor(tRGB{255, c.background, 0}), makeColorRef(0, c.caption, 192));
-        EXPECT_EQ(captionColor(tRGB{0, 255, c.background}), makeColorRef(192, 0, c.caption));
+        EXPECT_EQ(captionColor(Rgb{c.background, 0, 255}), makeColorRef(c.caption, 192, 0));
+        EXPECT_EQ(captionColor(Rgb{255, c.background, 0}), makeColorRef(0, c.caption, 192));
+        EXPECT_EQ(captionColor(Rgb{0, 255, c.background}), makeColorRef(192, 0, c.caption));
     }
 }
 
-TEST(DrawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
+TEST(drawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
 {
     struct Case {
         const char *top, *bottom, *height;
@@ -34,18 +34,18 @@ TEST(DrawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
          {Case{"0", "0", "600"}, Case{"0", "200", "600"}, Case{"250", "10", "601"}}) {
         SCOPED_TRACE(testing::Message() << c.top << " " << c.bottom << " " << c.height);
         Rig rig;
-        for (Field f : {Field::txtTopRed, Field::txtTopGreen, Field::txtTopBlue})
+        for (Field f : {Field::TopRed, Field::TopGreen, Field::TopBlue})
             rig.set(f, QString::fromLatin1(c.top));
-        for (Field f : {Field::txtBottomRed, Field::txtBottomGreen, Field::txtBottomBlue})
+        for (Field f : {Field::BottomRed, Field::BottomGreen, Field::BottomBlue})
             rig.set(f, QString::fromLatin1(c.bottom));
-        rig.set(Field::txtHigh, QString::fromLatin1(c.height));
-        rig.set(Field::InnerText, QStringLiteral("Quillbox"));
+        rig.set(Field::CoverHeight, QString::fromLatin1(c.height));
+        rig.set(Field::Caption, QStringLiteral("Quillbox"));
         rig.openPicture(patternedPicture(300, 200, makeColorRef(255, 0, 255)));
         rig.placePicture();
         rig.recompose();
-        const Surface& cover = *rig.composer.Cover.Bitmap;
-        const tRGB middle =
-            rig.composer.gradient().GradientColor(truncDiv(rig.composer.Cover.Height, 2));
+        const Surface& cover = *rig.composer.cover.bitmap;
+        const Rgb middle =
+            rig.composer.gradient().GradientColor(truncDiv(rig.composer.cover.height, 2));
         EXPECT_EQ(cover.fontColor(), captionColor(middle));
         EXPECT_TRUE(cover.fontBold());
         EXPECT_EQ(cover.fontSize(), 48);
@@ -56,9 +56,9 @@ TEST(DrawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
     defaults.openPicture(patternedPicture(30, 20, 0));
     defaults.placePicture();
     defaults.recompose();
-    EXPECT_EQ(defaults.composer.Cover.Bitmap->fontColor(), makeColorRef(192, 192, 192));
+    EXPECT_EQ(defaults.composer.cover.bitmap->fontColor(), makeColorRef(192, 192, 192));
     // An empty caption still leaves the caption's font on the cover.
-    EXPECT_TRUE(defaults.composer.Cover.Bitmap->fontBold());
+    EXPECT_TRUE(defaults.composer.cover.bitmap->fontBold());
 }
 
 namespace {
@@ -72,33 +72,33 @@ Pixels captionedByHand(const QString& caption, const Pixels& picture, int32_t le
     Rig rig;
     rig.openPicture(picture);
     rig.placePicture();
-    tImg& pic = rig.composer.Picture;
-    pic.Left = left;
-    pic.Top = top;
-    pic.Right = left + pic.Width;
-    pic.Bottom = top + pic.Height;
-    rig.composer.BackgroundPass();
-    rig.composer.ShadowPass();
+    ImageRecord& pic = rig.composer.picture;
+    pic.left = left;
+    pic.top = top;
+    pic.right = left + pic.width;
+    pic.bottom = top + pic.height;
+    rig.composer.paintBackground();
+    rig.composer.paintShadow();
 
-    const tRGB middle = rig.composer.gradient().GradientColor(rig.composer.Cover.Height / 2);
+    const Rgb middle = rig.composer.gradient().GradientColor(rig.composer.cover.height / 2);
     const ColorRef color = captionColor(middle);
-    Surface& cover = *rig.composer.Cover.Bitmap;
+    Surface& cover = *rig.composer.cover.bitmap;
     setCaptionFont(cover, color);
     const int32_t tw = cover.textWidth(caption), th = cover.textHeight(caption);
-    const int32_t x = (pic.Width - tw) / 2; // C++ division truncates toward zero
-    cover.textOut(x + pic.Left, pic.Top + pic.Height - th, caption);
+    const int32_t x = (pic.width - tw) / 2; // C++ division truncates toward zero
+    cover.textOut(x + pic.left, pic.top + pic.height - th, caption);
 
-    pic.Bitmap = surfaceOf(picture);
-    setCaptionFont(*pic.Bitmap, color);
-    pic.Bitmap->textOut(x, pic.Height - th, caption);
-    BindRows(pic.Rows, *pic.Bitmap);
-    rig.composer.MirrorPass(); // with an empty caption: the copy and the reflection
-    return pixelsOf(rig.composer.Cover);
+    pic.bitmap = surfaceOf(picture);
+    setCaptionFont(*pic.bitmap, color);
+    pic.bitmap->textOut(x, pic.height - th, caption);
+    bindRows(pic.rows, *pic.bitmap);
+    rig.composer.paintPictureWithReflection(); // with an empty caption: the copy and the reflection
+    return pixelsOf(rig.composer.cover);
 }
 
 } // namespace
 
-TEST(DrawCaption, DrawsOnAWorkingCopyAndOnTheCoverAtTheCaptionPlace)
+TEST(drawCaption, DrawsOnAWorkingCopyAndOnTheCoverAtTheCaptionPlace)
 {
     struct Case {
         const char* name;
@@ -116,27 +116,27 @@ TEST(DrawCaption, DrawsOnAWorkingCopyAndOnTheCoverAtTheCaptionPlace)
         SCOPED_TRACE(c.name);
         const Pixels picture = patternedPicture(c.width, c.height, makeColorRef(255, 0, 255));
         Rig rig;
-        rig.set(Field::InnerText, c.caption);
+        rig.set(Field::Caption, c.caption);
         rig.openPicture(picture);
         rig.placePicture();
-        tImg& pic = rig.composer.Picture;
-        pic.Left = c.left;
-        pic.Top = c.top;
-        pic.Right = c.left + pic.Width;
-        pic.Bottom = c.top + pic.Height;
+        ImageRecord& pic = rig.composer.picture;
+        pic.left = c.left;
+        pic.top = c.top;
+        pic.right = c.left + pic.width;
+        pic.bottom = c.top + pic.height;
         rig.recompose();
         const Pixels expected = captionedByHand(c.caption, picture, c.left, c.top);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected), QString());
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected), QString());
         // The opened picture is as it was decoded.
         EXPECT_EQ(firstDifference(pixelsOf(pic), picture), QString());
     }
 }
 
-TEST(DrawCaption, ReachesBeyondANarrowPicture)
+TEST(drawCaption, ReachesBeyondANarrowPicture)
 {
     const Pixels picture = patternedPicture(100, 100, makeColorRef(255, 0, 255));
     Rig plain, captioned;
-    captioned.set(Field::InnerText, QStringLiteral("Quillbox Quillbox"));
+    captioned.set(Field::Caption, QStringLiteral("Quillbox Quillbox"));
     for (Rig* rig : {&plain, &captioned}) {
         rig->openPicture(picture);
         rig->placePicture();
@@ -144,33 +144,33 @@ TEST(DrawCaption, ReachesBeyondANarrowPicture)
     }
     // Left of the picture, on the caption's rows: the cover's copy shows.
     int changed = 0;
-    const tImg& pic = captioned.composer.Picture;
-    for (int32_t y = pic.Top; y < pic.Bottom - 1; ++y)
-        for (int32_t x = 0; x < pic.Left; ++x)
+    const ImageRecord& pic = captioned.composer.picture;
+    for (int32_t y = pic.top; y < pic.bottom - 1; ++y)
+        for (int32_t x = 0; x < pic.left; ++x)
             changed +=
-                pixelAt(captioned.composer.Cover, x, y) != pixelAt(plain.composer.Cover, x, y);
+                pixelAt(captioned.composer.cover, x, y) != pixelAt(plain.composer.cover, x, y);
     EXPECT_GT(changed, 0);
 }
 
-TEST(DrawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
+TEST(drawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
 {
     const Pixels picture = patternedPicture(400, 300, makeColorRef(255, 0, 255));
     Rig edited;
-    edited.set(Field::InnerText, QStringLiteral("Old caption"));
+    edited.set(Field::Caption, QStringLiteral("Old caption"));
     edited.openPicture(picture);
     edited.placePicture();
     edited.recompose();
-    const Pixels first = pixelsOf(edited.composer.Cover);
+    const Pixels first = pixelsOf(edited.composer.cover);
     // Recomposing draws the smoothed text once again, not over itself.
     edited.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.Cover), first), QString());
+    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), first), QString());
 
     // A new caption and a new background colour, as after going back to page 0.
-    edited.set(Field::InnerText, QStringLiteral("New"));
-    edited.set(Field::txtTopRed, QStringLiteral("230"));
-    edited.set(Field::txtBottomGreen, QStringLiteral("230"));
-    edited.composer.ReadPicture();
-    edited.composer.ApplySize();
+    edited.set(Field::Caption, QStringLiteral("New"));
+    edited.set(Field::TopRed, QStringLiteral("230"));
+    edited.set(Field::BottomGreen, QStringLiteral("230"));
+    edited.composer.readPicture();
+    edited.composer.applySize();
     edited.recompose();
 
     Rig fresh;
@@ -178,18 +178,18 @@ TEST(DrawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
     fresh.openPicture(picture);
     fresh.placePicture();
     fresh.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.Cover), pixelsOf(fresh.composer.Cover)),
+    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), pixelsOf(fresh.composer.cover)),
               QString());
 
     // Back to no caption at all: the picture shows exactly as decoded.
-    edited.set(Field::InnerText, QString());
-    edited.composer.ReadPicture();
+    edited.set(Field::Caption, QString());
+    edited.composer.readPicture();
     edited.recompose();
     Rig none;
     none.fields = edited.fields;
     none.openPicture(picture);
     none.placePicture();
     none.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.Cover), pixelsOf(none.composer.Cover)),
+    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), pixelsOf(none.composer.cover)),
               QString());
 }

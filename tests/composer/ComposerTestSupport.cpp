@@ -28,11 +28,11 @@ Pixels patternedPicture(int32_t width, int32_t height, ColorRef transparent)
     return p;
 }
 
-Pixels pixelsOf(const tImg& img)
+Pixels pixelsOf(const ImageRecord& img)
 {
-    Pixels p(img.Width, img.Height);
-    for (int32_t y = 0; y < img.Height; ++y)
-        std::memcpy(p.at(0, y), img.Rows[size_t(y)], size_t(img.Width) * 3);
+    Pixels p(img.width, img.height);
+    for (int32_t y = 0; y < img.height; ++y)
+        std::memcpy(p.at(0, y), img.rows[size_t(y)], size_t(img.width) * 3);
     return p;
 }
 
@@ -44,9 +44,9 @@ std::unique_ptr<Surface> surfaceOf(const Pixels& pixels)
     return s;
 }
 
-ColorRef pixelAt(const tImg& img, int32_t x, int32_t y)
+ColorRef pixelAt(const ImageRecord& img, int32_t x, int32_t y)
 {
-    const uint8_t* p = img.Rows[size_t(y)] + 3 * x;
+    const uint8_t* p = img.rows[size_t(y)] + 3 * x;
     return makeColorRef(p[2], p[1], p[0]);
 }
 
@@ -57,8 +57,8 @@ void Rig::openPicture(const Pixels& picture)
 
 void Rig::placePicture()
 {
-    composer.ReadPicture();
-    composer.ApplySize();
+    composer.readPicture();
+    composer.applySize();
 }
 
 void Rig::recompose()

@@ -56,12 +56,12 @@ struct Pixels {
 Pixels patternedPicture(int32_t width, int32_t height, ColorRef transparent);
 
 // The pixels of a record's rows (through its row table), Width x Height.
-Pixels pixelsOf(const quill::tImg& img);
+Pixels pixelsOf(const quill::ImageRecord& img);
 
 // A surface holding the pixels.
 std::unique_ptr<quill::Surface> surfaceOf(const Pixels& pixels);
 
-ColorRef pixelAt(const quill::tImg& img, int32_t x, int32_t y);
+ColorRef pixelAt(const quill::ImageRecord& img, int32_t x, int32_t y);
 
 // A composer over its own field values, with a picture opened the way the
 // opening code does it: both images re-created at 800 x 600, then the
@@ -72,7 +72,7 @@ struct Rig {
 
     void set(quill::Field field, const QString& text) { fields.set(field, text); }
     void openPicture(const Pixels& picture);
-    // ReadPicture then ApplySize with the size fields.
+    // readPicture then applySize with the size fields.
     void placePicture();
     // The three passes of a recomposition.
     void recompose();

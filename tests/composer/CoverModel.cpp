@@ -54,19 +54,19 @@ void penLine(Pixels& p, int32_t x0, int32_t y, int32_t x1, ColorRef c)
 ModelSettings modelSettingsFrom(const FieldSource& f)
 {
     ModelSettings s{};
-    s.top = {intOf(f, Field::txtTopRed), intOf(f, Field::txtTopGreen), intOf(f, Field::txtTopBlue)};
-    s.bottom = {intOf(f, Field::txtBottomRed), intOf(f, Field::txtBottomGreen),
-                intOf(f, Field::txtBottomBlue)};
-    s.transparent[0] = uint8_t(intOf(f, Field::txtTransRed));
-    s.transparent[1] = uint8_t(intOf(f, Field::txtTransGreen));
-    s.transparent[2] = uint8_t(intOf(f, Field::txtTransBlue));
-    s.shadowLength = intOf(f, Field::txtShadowLen);
-    s.shadowAngle = intOf(f, Field::txtAngle);
-    s.shadow[0] = uint8_t(intOf(f, Field::txtShadRed));
-    s.shadow[1] = uint8_t(intOf(f, Field::txtShadGreen));
-    s.shadow[2] = uint8_t(intOf(f, Field::txtShadBlue));
-    s.mirrorLength = intOf(f, Field::txtMirrorLen);
-    s.startShading = intOf(f, Field::txtStartShading);
+    s.top = {intOf(f, Field::TopRed), intOf(f, Field::TopGreen), intOf(f, Field::TopBlue)};
+    s.bottom = {intOf(f, Field::BottomRed), intOf(f, Field::BottomGreen),
+                intOf(f, Field::BottomBlue)};
+    s.transparent[0] = uint8_t(intOf(f, Field::TransparentRed));
+    s.transparent[1] = uint8_t(intOf(f, Field::TransparentGreen));
+    s.transparent[2] = uint8_t(intOf(f, Field::TransparentBlue));
+    s.shadowLength = intOf(f, Field::ShadowLength);
+    s.shadowAngle = intOf(f, Field::ShadowAngle);
+    s.shadow[0] = uint8_t(intOf(f, Field::ShadowRed));
+    s.shadow[1] = uint8_t(intOf(f, Field::ShadowGreen));
+    s.shadow[2] = uint8_t(intOf(f, Field::ShadowBlue));
+    s.reflectionLength = intOf(f, Field::ReflectionLength);
+    s.startShading = intOf(f, Field::StartShading);
     return s;
 }
 
@@ -96,7 +96,7 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
         for (int64_t c : {int64_t(bottom) - 2 - y, int64_t(bottom) - 2 - y + (int64_t(1) << 32)}) {
             if (c < 0 || c >= L)
                 continue;
-            const tRGB g = gradient.GradientColor(y);
+            const Rgb g = gradient.GradientColor(y);
             const int64_t gs[3] = {g.R, g.G, g.B};
             uint8_t v[3];
             for (int k = 0; k < 3; ++k) {
@@ -133,7 +133,7 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
 
     // Reflection: destination row bottom - 1 + k mirrors row bottom - 1 - k at
     // step i = S + k, blending (src * (M - i) + g * i) div M in 32 bits.
-    const int32_t M = s.mirrorLength, S = s.startShading;
+    const int32_t M = s.reflectionLength, S = s.startShading;
     for (int64_t k = 0; M >= S && k <= int64_t(M) - S && k < picture.height; ++k) {
         const int32_t i = int32_t(S + k);
         const int32_t ys = wrap32(int64_t(bottom) - 1 - k);
@@ -148,7 +148,7 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
             }
             if (!inside(int64_t(left) + j, yd, W, H))
                 continue;
-            const tRGB g = gradient.GradientColor(yd);
+            const Rgb g = gradient.GradientColor(yd);
             const uint8_t* src = cover.at(left + j, ys);
             const int32_t srcRGB[3] = {src[2], src[1], src[0]};
             const int32_t gs[3] = {g.R, g.G, g.B};

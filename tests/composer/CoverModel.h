@@ -13,11 +13,11 @@
 namespace quilltest {
 
 struct ModelSettings {
-    quill::tRGB top, bottom;
+    quill::Rgb top, bottom;
     uint8_t transparent[3]; // red, green, blue
     int32_t shadowLength, shadowAngle;
     uint8_t shadow[3]; // red, green, blue
-    int32_t mirrorLength, startShading;
+    int32_t reflectionLength, startShading;
 };
 
 // The settings as the passes read them from these field texts.

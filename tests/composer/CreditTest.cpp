@@ -90,12 +90,12 @@ Pixels creditByHand(const Pixels& before, int32_t coverWidth, int32_t coverHeigh
 
 } // namespace
 
-TEST(DrawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
+TEST(drawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
 {
     struct Case {
         const char* name;
         const char *width, *height;
-        bool mirrorPassFirst; // the caption leaves the cover's font bold
+        bool reflectionPassFirst; // the caption leaves the cover's font bold
         int32_t dragLeft;
     };
     const Case cases[] = {
@@ -108,34 +108,34 @@ TEST(DrawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.set(Field::txtWide, QString::fromLatin1(c.width));
-        rig.set(Field::txtHigh, QString::fromLatin1(c.height));
-        rig.set(Field::txtBottomBlue, QStringLiteral("255"));
+        rig.set(Field::CoverWidth, QString::fromLatin1(c.width));
+        rig.set(Field::CoverHeight, QString::fromLatin1(c.height));
+        rig.set(Field::BottomBlue, QStringLiteral("255"));
         rig.openPicture(patternedPicture(60, 40, makeColorRef(255, 0, 255)));
         rig.placePicture();
-        tImg& pic = rig.composer.Picture;
-        pic.Left += c.dragLeft;
-        pic.Right += c.dragLeft;
-        rig.composer.BackgroundPass();
-        if (c.mirrorPassFirst)
-            rig.composer.MirrorPass();
-        const Pixels before = pixelsOf(rig.composer.Cover);
-        rig.composer.DrawCredit();
-        const int32_t w = rig.composer.Settings.CoverWidth, h = rig.composer.Settings.CoverHeight;
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover),
-                                  creditByHand(before, w, h, c.mirrorPassFirst)),
+        ImageRecord& pic = rig.composer.picture;
+        pic.left += c.dragLeft;
+        pic.right += c.dragLeft;
+        rig.composer.paintBackground();
+        if (c.reflectionPassFirst)
+            rig.composer.paintPictureWithReflection();
+        const Pixels before = pixelsOf(rig.composer.cover);
+        rig.composer.drawCredit();
+        const int32_t w = rig.composer.settings.coverWidth, h = rig.composer.settings.coverHeight;
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover),
+                                  creditByHand(before, w, h, c.reflectionPassFirst)),
                   QString());
-        const Surface& cover = *rig.composer.Cover.Bitmap;
+        const Surface& cover = *rig.composer.cover.bitmap;
         EXPECT_EQ(cover.fontColor(), 0u);
-        EXPECT_EQ(cover.fontBold(), c.mirrorPassFirst);
-        EXPECT_EQ(cover.fontSize(), expectedSize(w, c.mirrorPassFirst));
+        EXPECT_EQ(cover.fontBold(), c.reflectionPassFirst);
+        EXPECT_EQ(cover.fontSize(), expectedSize(w, c.reflectionPassFirst));
         EXPECT_TRUE(cover.brushClear());
         // The credit's place depends on the cover alone: it changes pixels
         // only in the corner band.
         int outside = 0;
         for (int32_t y = 0; y < h - 40; ++y)
             for (int32_t x = 0; x < w; ++x)
-                outside += pixelAt(rig.composer.Cover, x, y) != before.color(x, y);
+                outside += pixelAt(rig.composer.cover, x, y) != before.color(x, y);
         EXPECT_EQ(outside, 0);
     }
 }

@@ -24,56 +24,58 @@ struct Case {
 void setNewTexts(Rig& rig)
 {
     const std::pair<Field, const char*> texts[] = {
-        {Field::txtTopRed, "11"},     {Field::txtTopGreen, "12"},    {Field::txtTopBlue, "13"},
-        {Field::txtBottomRed, "21"},  {Field::txtBottomGreen, "22"}, {Field::txtBottomBlue, "23"},
-        {Field::txtTransRed, "31"},   {Field::txtTransGreen, "32"},  {Field::txtTransBlue, "33"},
-        {Field::txtMirrorLen, "150"}, {Field::txtStartShading, "7"}, {Field::txtShadowLen, "40"},
-        {Field::txtAngle, "-20"},     {Field::txtShadRed, "41"},     {Field::txtShadGreen, "42"},
-        {Field::txtShadBlue, "43"},
+        {Field::TopRed, "11"},          {Field::TopGreen, "12"},
+        {Field::TopBlue, "13"},         {Field::BottomRed, "21"},
+        {Field::BottomGreen, "22"},     {Field::BottomBlue, "23"},
+        {Field::TransparentRed, "31"},  {Field::TransparentGreen, "32"},
+        {Field::TransparentBlue, "33"}, {Field::ReflectionLength, "150"},
+        {Field::StartShading, "7"},     {Field::ShadowLength, "40"},
+        {Field::ShadowAngle, "-20"},    {Field::ShadowRed, "41"},
+        {Field::ShadowGreen, "42"},     {Field::ShadowBlue, "43"},
     };
     for (const auto& [field, text] : texts)
         rig.set(field, QString::fromLatin1(text));
 }
 
 const Case cases[] = {
-    {"top blue", Field::txtTopBlue, &Composer::BackgroundPass,
+    {"top blue", Field::TopBlue, &Composer::paintBackground,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.TopColor, (tRGB{11, 12, 0}));
-         EXPECT_EQ(s.BottomColor, (tRGB{0, 0, 0}));
-         EXPECT_EQ(s.TransparentColor, ColorValue::of(255, 0, 255));
+         EXPECT_EQ(s.topColor, (Rgb{11, 12, 0}));
+         EXPECT_EQ(s.bottomColor, (Rgb{0, 0, 0}));
+         EXPECT_EQ(s.transparentColor, ColorValue::of(255, 0, 255));
      }},
-    {"bottom red", Field::txtBottomRed, &Composer::BackgroundPass,
+    {"bottom red", Field::BottomRed, &Composer::paintBackground,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.TopColor, (tRGB{11, 12, 13}));
-         EXPECT_EQ(s.BottomColor, (tRGB{0, 0, 0}));
+         EXPECT_EQ(s.topColor, (Rgb{11, 12, 13}));
+         EXPECT_EQ(s.bottomColor, (Rgb{0, 0, 0}));
      }},
-    {"transparent green", Field::txtTransGreen, &Composer::BackgroundPass,
+    {"transparent green", Field::TransparentGreen, &Composer::paintBackground,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.TopColor, (tRGB{11, 12, 13}));
-         EXPECT_EQ(s.BottomColor, (tRGB{21, 22, 23}));
-         EXPECT_EQ(s.TransparentColor, ColorValue::of(31, 0, 255));
+         EXPECT_EQ(s.topColor, (Rgb{11, 12, 13}));
+         EXPECT_EQ(s.bottomColor, (Rgb{21, 22, 23}));
+         EXPECT_EQ(s.transparentColor, ColorValue::of(31, 0, 255));
      }},
-    {"shadow angle", Field::txtAngle, &Composer::ShadowPass,
+    {"shadow angle", Field::ShadowAngle, &Composer::paintShadow,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.ShadowLength, 40);
-         EXPECT_EQ(s.ShadowAngle, 30);
-         EXPECT_EQ(s.ShadowColor, ColorValue::of(127, 127, 127));
+         EXPECT_EQ(s.shadowLength, 40);
+         EXPECT_EQ(s.shadowAngle, 30);
+         EXPECT_EQ(s.shadowColor, ColorValue::of(127, 127, 127));
      }},
-    {"shadow green", Field::txtShadGreen, &Composer::ShadowPass,
+    {"shadow green", Field::ShadowGreen, &Composer::paintShadow,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.ShadowLength, 40);
-         EXPECT_EQ(s.ShadowAngle, -20);
-         EXPECT_EQ(s.ShadowColor, ColorValue::of(41, 127, 127));
+         EXPECT_EQ(s.shadowLength, 40);
+         EXPECT_EQ(s.shadowAngle, -20);
+         EXPECT_EQ(s.shadowColor, ColorValue::of(41, 127, 127));
      }},
-    {"start shading", Field::txtStartShading, &Composer::MirrorPass,
+    {"start shading", Field::StartShading, &Composer::paintPictureWithReflection,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.MirrorLength, 150);
-         EXPECT_EQ(s.StartShading, 100);
+         EXPECT_EQ(s.reflectionLength, 150);
+         EXPECT_EQ(s.startShading, 100);
      }},
-    {"mirror length", Field::txtMirrorLen, &Composer::MirrorPass,
+    {"mirror length", Field::ReflectionLength, &Composer::paintPictureWithReflection,
      [](const CoverSettings& s) {
-         EXPECT_EQ(s.MirrorLength, 200);
-         EXPECT_EQ(s.StartShading, 100);
+         EXPECT_EQ(s.reflectionLength, 200);
+         EXPECT_EQ(s.startShading, 100);
      }},
 };
 
@@ -84,12 +86,12 @@ TEST(FailurePaths, ABadFieldStopsThePassWhereItIsRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.set(Field::InnerText, QStringLiteral("Caption"));
+        rig.set(Field::Caption, QStringLiteral("Caption"));
         rig.openPicture(patternedPicture(400, 300, makeColorRef(255, 0, 255)));
         rig.placePicture();
-        rig.composer.BackgroundPass();
-        const Pixels before = pixelsOf(rig.composer.Cover);
-        const tRGB gradientStart = rig.composer.gradient().start();
+        rig.composer.paintBackground();
+        const Pixels before = pixelsOf(rig.composer.cover);
+        const Rgb gradientStart = rig.composer.gradient().start();
 
         setNewTexts(rig);
         rig.set(c.badField, QStringLiteral("12a"));
@@ -99,12 +101,11 @@ TEST(FailurePaths, ABadFieldStopsThePassWhereItIsRead)
         } catch (const Failure& f) {
             EXPECT_EQ(f.message(), QStringLiteral("'12a' is not a valid integer value"));
         }
-        c.check(rig.composer.Settings);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), before), QString());
+        c.check(rig.composer.settings);
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), before), QString());
         // The gradient takes the new colours only once both have been read.
-        const bool gradientSet = c.badField == Field::txtTransGreen;
-        EXPECT_EQ(rig.composer.gradient().start(),
-                  (gradientSet ? tRGB{11, 12, 13} : gradientStart));
+        const bool gradientSet = c.badField == Field::TransparentGreen;
+        EXPECT_EQ(rig.composer.gradient().start(), (gradientSet ? Rgb{11, 12, 13} : gradientStart));
     }
 }
 
@@ -113,9 +114,9 @@ TEST(FailurePaths, TheWholeTextOfTheFieldIsInTheMessage)
     Rig rig;
     rig.openPicture(patternedPicture(40, 30, 0));
     rig.placePicture();
-    rig.set(Field::txtShadowLen, QStringLiteral(" 50 "));
+    rig.set(Field::ShadowLength, QStringLiteral(" 50 "));
     try {
-        rig.composer.ShadowPass();
+        rig.composer.paintShadow();
         ADD_FAILURE() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), QStringLiteral("' 50 ' is not a valid integer value"));

@@ -77,14 +77,14 @@ TEST(ReflectionBlend, TablesMatchTheChannelFormulaEvenWhenItWraps)
 
 // A uniform 400 x 300 picture of 200, 200, 200 on the black default cover:
 // 101 rows from 449 to 549, columns 200 to 599.
-TEST(DrawMirror, TheWorkedRowsOnTheCover)
+TEST(drawReflection, TheWorkedRowsOnTheCover)
 {
     Rig rig;
     rig.openPicture(uniformPicture(400, 300, makeColorRef(200, 200, 200)));
     rig.placePicture();
-    rig.composer.BackgroundPass();
-    rig.composer.MirrorPass();
-    const tImg& cover = rig.composer.Cover;
+    rig.composer.paintBackground();
+    rig.composer.paintPictureWithReflection();
+    const ImageRecord& cover = rig.composer.cover;
     struct Row {
         int32_t y;
         uint8_t v;
@@ -99,20 +99,20 @@ TEST(DrawMirror, TheWorkedRowsOnTheCover)
     }
 }
 
-TEST(DrawMirror, AShortPictureIsReflectedOnlyForItsOwnRows)
+TEST(drawReflection, AShortPictureIsReflectedOnlyForItsOwnRows)
 {
     Rig rig;
     rig.openPicture(uniformPicture(100, 60, makeColorRef(200, 200, 200)));
     rig.placePicture();
-    rig.composer.BackgroundPass();
-    rig.composer.MirrorPass();
-    const int32_t bottom = rig.composer.Picture.Bottom;
+    rig.composer.paintBackground();
+    rig.composer.paintPictureWithReflection();
+    const int32_t bottom = rig.composer.picture.bottom;
     // k = 59 is the last step with a source row: (200 * 41) div 200 = 41.
-    EXPECT_EQ(pixelAt(rig.composer.Cover, 400, bottom + 58), makeColorRef(41, 41, 41));
-    EXPECT_EQ(pixelAt(rig.composer.Cover, 400, bottom + 59), 0u);
+    EXPECT_EQ(pixelAt(rig.composer.cover, 400, bottom + 58), makeColorRef(41, 41, 41));
+    EXPECT_EQ(pixelAt(rig.composer.cover, 400, bottom + 59), 0u);
 }
 
-TEST(DrawMirror, MirrorLengthZeroFailsAtTheFirstPixelThatWouldBlend)
+TEST(drawReflection, ReflectionLengthZeroFailsAtTheFirstPixelThatWouldBlend)
 {
     struct Case {
         const char* name;
@@ -135,10 +135,10 @@ TEST(DrawMirror, MirrorLengthZeroFailsAtTheFirstPixelThatWouldBlend)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Rig rig;
-        rig.set(Field::txtMirrorLen, QStringLiteral("0"));
-        rig.set(Field::txtStartShading, QString::fromLatin1(c.start));
-        rig.set(Field::txtTopBlue, QStringLiteral("90"));
-        rig.set(Field::txtBottomRed, QStringLiteral("120"));
+        rig.set(Field::ReflectionLength, QStringLiteral("0"));
+        rig.set(Field::StartShading, QString::fromLatin1(c.start));
+        rig.set(Field::TopBlue, QStringLiteral("90"));
+        rig.set(Field::BottomRed, QStringLiteral("120"));
         const ColorRef key = makeColorRef(255, 0, 255);
         Pixels picture =
             c.transparentPicture ? uniformPicture(400, 300, key) : patternedPicture(400, 300, key);
@@ -147,19 +147,19 @@ TEST(DrawMirror, MirrorLengthZeroFailsAtTheFirstPixelThatWouldBlend)
                 picture.set(x, 299, key);
         rig.openPicture(picture);
         rig.placePicture();
-        tImg& pic = rig.composer.Picture;
-        pic.Top = c.top;
-        pic.Bottom = pic.Top + pic.Height;
-        rig.composer.BackgroundPass();
-        rig.composer.ShadowPass();
-        EXPECT_EQ(failureOf([&] { rig.composer.MirrorPass(); }),
+        ImageRecord& pic = rig.composer.picture;
+        pic.top = c.top;
+        pic.bottom = pic.top + pic.height;
+        rig.composer.paintBackground();
+        rig.composer.paintShadow();
+        EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }),
                   c.fails ? QStringLiteral("Division by zero") : QString());
         // Either way no reflection pixel is written: the cover holds the
         // background, the shadow and the picture.
         const ModelResult model =
-            modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.Left, pic.Top);
+            modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.left, pic.top);
         EXPECT_EQ(model.divisionByZero, c.fails);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), model.cover), QString());
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), model.cover), QString());
     }
 }
 

@@ -11,25 +11,25 @@ TEST(CoverSettings, DefaultsEqualTheFieldsInitialTexts)
 {
     const FieldValues fields;
     const CoverSettings s;
-    EXPECT_EQ(s.CoverWidth, fieldInteger(fields, Field::txtWide));
-    EXPECT_EQ(s.CoverHeight, fieldInteger(fields, Field::txtHigh));
-    EXPECT_EQ(s.MirrorLength, fieldInteger(fields, Field::txtMirrorLen));
-    EXPECT_EQ(s.StartShading, fieldInteger(fields, Field::txtStartShading));
-    EXPECT_EQ(s.ShadowLength, fieldInteger(fields, Field::txtShadowLen));
-    EXPECT_EQ(s.ShadowAngle, fieldInteger(fields, Field::txtAngle));
-    EXPECT_EQ(s.ShadowColor, ColorValue::of(fieldByte(fields, Field::txtShadRed),
-                                            fieldByte(fields, Field::txtShadGreen),
-                                            fieldByte(fields, Field::txtShadBlue)));
-    EXPECT_EQ(s.TransparentColor, ColorValue::of(fieldByte(fields, Field::txtTransRed),
-                                                 fieldByte(fields, Field::txtTransGreen),
-                                                 fieldByte(fields, Field::txtTransBlue)));
-    EXPECT_EQ(s.TopColor, (tRGB{0, 0, 0}));
-    EXPECT_EQ(s.BottomColor, (tRGB{0, 0, 0}));
+    EXPECT_EQ(s.coverWidth, fieldInteger(fields, Field::CoverWidth));
+    EXPECT_EQ(s.coverHeight, fieldInteger(fields, Field::CoverHeight));
+    EXPECT_EQ(s.reflectionLength, fieldInteger(fields, Field::ReflectionLength));
+    EXPECT_EQ(s.startShading, fieldInteger(fields, Field::StartShading));
+    EXPECT_EQ(s.shadowLength, fieldInteger(fields, Field::ShadowLength));
+    EXPECT_EQ(s.shadowAngle, fieldInteger(fields, Field::ShadowAngle));
+    EXPECT_EQ(s.shadowColor, ColorValue::of(fieldByte(fields, Field::ShadowRed),
+                                            fieldByte(fields, Field::ShadowGreen),
+                                            fieldByte(fields, Field::ShadowBlue)));
+    EXPECT_EQ(s.transparentColor, ColorValue::of(fieldByte(fields, Field::TransparentRed),
+                                                 fieldByte(fields, Field::TransparentGreen),
+                                                 fieldByte(fields, Field::TransparentBlue)));
+    EXPECT_EQ(s.topColor, (Rgb{0, 0, 0}));
+    EXPECT_EQ(s.bottomColor, (Rgb{0, 0, 0}));
 
     CoverSettings window;
     window.useBackdropColors();
-    EXPECT_EQ(window.TopColor, (tRGB{0, 64, 0}));
-    EXPECT_EQ(window.BottomColor, (tRGB{75, 110, 128}));
+    EXPECT_EQ(window.topColor, (Rgb{0, 64, 0}));
+    EXPECT_EQ(window.bottomColor, (Rgb{75, 110, 128}));
 }
 
 TEST(ColorValue, IsAColorRefByteByByte)
@@ -59,8 +59,8 @@ TEST(FieldReading, IntegersWholeAndColourBytesLow8Bits)
                           {"0xFFFFFFFF", -1, 255}, {"  +7", 7, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        fields.set(Field::txtTopRed, QString::fromLatin1(c.text));
-        EXPECT_EQ(fieldInteger(fields, Field::txtTopRed), c.whole);
-        EXPECT_EQ(fieldByte(fields, Field::txtTopRed), c.byte);
+        fields.set(Field::TopRed, QString::fromLatin1(c.text));
+        EXPECT_EQ(fieldInteger(fields, Field::TopRed), c.whole);
+        EXPECT_EQ(fieldByte(fields, Field::TopRed), c.byte);
     }
 }

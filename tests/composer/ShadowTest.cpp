@@ -32,7 +32,7 @@ TEST(ShadowGeometry, TheDefaultShadowTable)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.c);
         EXPECT_EQ(shadowReach(t, r.c, 800), r.u);
-        EXPECT_EQ(shadowLineColor(shadow, tRGB{0, 0, 0}, r.c, 50),
+        EXPECT_EQ(shadowLineColor(shadow, Rgb{0, 0, 0}, r.c, 50),
                   makeColorRef(r.channel, r.channel, r.channel));
     }
 }
@@ -57,7 +57,7 @@ TEST(ShadowGeometry, FadeWrapsIn32BitsWhileTheShadowWeightFits)
 {
     // 3 * -1000000000 wraps to 1294967296: (5969 + 1294967296) div 50 is
     // 25899465, low byte 201; unwrapped it would be -59999880, low byte 120.
-    EXPECT_EQ(shadowLineColor(ColorValue::of(127, 127, 127), tRGB{-1000000000, 0, 1000}, 3, 50),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(127, 127, 127), Rgb{-1000000000, 0, 1000}, 3, 50),
               makeColorRef(201, 119, 179));
     // The last length in 32 bits: 8421503 * 300 wraps to -1768516396, and
     // div 8421504 gives -210 (low byte 46) where 64 bits give 299 (43).
@@ -65,11 +65,11 @@ TEST(ShadowGeometry, FadeWrapsIn32BitsWhileTheShadowWeightFits)
     EXPECT_EQ(last, 8421504);
     EXPECT_LE(int64_t(last) * 255, INT32_MAX);
     EXPECT_GT(int64_t(last + 1) * 255, INT32_MAX);
-    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{300, 0, 0}, last - 1, last),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), Rgb{300, 0, 0}, last - 1, last),
               makeColorRef(46, 0, 0));
-    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 0, last),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), Rgb{0, 0, 0}, 0, last),
               makeColorRef(255, 255, 255));
-    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 1, last),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), Rgb{0, 0, 0}, 1, last),
               makeColorRef(254, 254, 254));
 }
 
@@ -77,12 +77,12 @@ TEST(ShadowGeometry, FadeIsWorkedOutExactlyIn64BitsBeyond)
 {
     // One line longer: (L - c) * 255 could pass 32 bits, so nothing wraps.
     const int32_t first = MaxWrappingShadowLength + 1;
-    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{300, 0, 0}, first - 1, first),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), Rgb{300, 0, 0}, first - 1, first),
               makeColorRef(43, 0, 0));
     const int32_t length = 2000000000;
-    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), tRGB{0, 0, 0}, 1000, length),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(255, 255, 255), Rgb{0, 0, 0}, 1000, length),
               makeColorRef(254, 254, 254));
-    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), tRGB{255, 100, -8}, length - 1, length),
+    EXPECT_EQ(shadowLineColor(ColorValue::of(0, 0, 0), Rgb{255, 100, -8}, length - 1, length),
               makeColorRef(254, 99, uint8_t(-7)));
 }
 
@@ -118,14 +118,14 @@ TEST(ShadowGeometry, OnlyLinesOnTheCoverRowsAreVisited)
 // 800 x 600 cover. Line 0 paints x = 199..599 of row 448, line 49 x = 171..627
 // of row 399; the picture's last row and the rows above the shadow keep the
 // black background.
-TEST(ShadowPass, PaintsTheWorkedExampleLines)
+TEST(paintShadow, PaintsTheWorkedExampleLines)
 {
     Rig rig;
     rig.openPicture(patternedPicture(400, 300, makeColorRef(255, 0, 255)));
     rig.placePicture();
-    rig.composer.BackgroundPass();
-    rig.composer.ShadowPass();
-    const tImg& cover = rig.composer.Cover;
+    rig.composer.paintBackground();
+    rig.composer.paintShadow();
+    const ImageRecord& cover = rig.composer.cover;
     struct Line {
         int32_t row, first, last;
         uint8_t channel;
@@ -145,24 +145,24 @@ TEST(ShadowPass, PaintsTheWorkedExampleLines)
             ASSERT_EQ(pixelAt(cover, x, row), 0u) << x << ", " << row;
 }
 
-TEST(ShadowPass, ColourFieldsKeepTheLowByteAndLeaveTheFourthByte)
+TEST(paintShadow, ColourFieldsKeepTheLowByteAndLeaveTheFourthByte)
 {
     Rig rig;
     rig.openPicture(patternedPicture(40, 30, 0));
     rig.placePicture();
-    rig.composer.Settings.ShadowColor.bytes[3] = 7;
-    rig.set(Field::txtShadRed, QStringLiteral("256"));
-    rig.set(Field::txtShadGreen, QStringLiteral("-1"));
-    rig.set(Field::txtShadBlue, QStringLiteral("$1FF"));
-    rig.set(Field::txtShadowLen, QStringLiteral("0"));
-    rig.set(Field::txtAngle, QStringLiteral("-45"));
-    rig.composer.BackgroundPass();
-    const Pixels before = pixelsOf(rig.composer.Cover);
-    rig.composer.ShadowPass();
-    const CoverSettings& s = rig.composer.Settings;
-    EXPECT_EQ(s.ShadowColor.bytes, (std::array<uint8_t, 4>{0, 255, 255, 7}));
-    EXPECT_EQ(s.ShadowLength, 0);
-    EXPECT_EQ(s.ShadowAngle, -45);
+    rig.composer.settings.shadowColor.bytes[3] = 7;
+    rig.set(Field::ShadowRed, QStringLiteral("256"));
+    rig.set(Field::ShadowGreen, QStringLiteral("-1"));
+    rig.set(Field::ShadowBlue, QStringLiteral("$1FF"));
+    rig.set(Field::ShadowLength, QStringLiteral("0"));
+    rig.set(Field::ShadowAngle, QStringLiteral("-45"));
+    rig.composer.paintBackground();
+    const Pixels before = pixelsOf(rig.composer.cover);
+    rig.composer.paintShadow();
+    const CoverSettings& s = rig.composer.settings;
+    EXPECT_EQ(s.shadowColor.bytes, (std::array<uint8_t, 4>{0, 255, 255, 7}));
+    EXPECT_EQ(s.shadowLength, 0);
+    EXPECT_EQ(s.shadowAngle, -45);
     // A length of 0 paints nothing.
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), before), QString());
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), before), QString());
 }

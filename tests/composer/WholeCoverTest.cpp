@@ -27,8 +27,8 @@ struct Case {
 };
 
 const std::vector<std::pair<Field, const char*>> liftedGradient = {
-    {Field::txtTopRed, "10"},     {Field::txtTopGreen, "40"},     {Field::txtTopBlue, "200"},
-    {Field::txtBottomRed, "200"}, {Field::txtBottomGreen, "100"}, {Field::txtBottomBlue, "30"},
+    {Field::TopRed, "10"},     {Field::TopGreen, "40"},     {Field::TopBlue, "200"},
+    {Field::BottomRed, "200"}, {Field::BottomGreen, "100"}, {Field::BottomBlue, "30"},
 };
 
 std::vector<std::pair<Field, const char*>> with(std::vector<std::pair<Field, const char*>> base,
@@ -44,39 +44,39 @@ const Case cases[] = {
     {"channels typed as 300 and -1",
      400,
      300,
-     {{Field::txtTopRed, "300"},
-      {Field::txtTopGreen, "-1"},
-      {Field::txtBottomRed, "-1"},
-      {Field::txtBottomBlue, "300"},
-      {Field::txtShadRed, "300"},
-      {Field::txtShadBlue, "-1"},
-      {Field::txtTransRed, "511"},
-      {Field::txtTransGreen, "256"}}},
-    {"angle 0", 400, 300, with(liftedGradient, {{Field::txtAngle, "0"}})},
-    {"angle -30", 400, 300, with(liftedGradient, {{Field::txtAngle, "-30"}})},
-    {"angle 150", 400, 300, with(liftedGradient, {{Field::txtAngle, "150"}})},
+     {{Field::TopRed, "300"},
+      {Field::TopGreen, "-1"},
+      {Field::BottomRed, "-1"},
+      {Field::BottomBlue, "300"},
+      {Field::ShadowRed, "300"},
+      {Field::ShadowBlue, "-1"},
+      {Field::TransparentRed, "511"},
+      {Field::TransparentGreen, "256"}}},
+    {"angle 0", 400, 300, with(liftedGradient, {{Field::ShadowAngle, "0"}})},
+    {"angle -30", 400, 300, with(liftedGradient, {{Field::ShadowAngle, "-30"}})},
+    {"angle 150", 400, 300, with(liftedGradient, {{Field::ShadowAngle, "150"}})},
     {"angle 89, long shadow", 400, 300,
-     with(liftedGradient, {{Field::txtAngle, "89"}, {Field::txtShadowLen, "400"}})},
+     with(liftedGradient, {{Field::ShadowAngle, "89"}, {Field::ShadowLength, "400"}})},
     {"angle 90 clamps the reach", 400, 300,
-     with(liftedGradient, {{Field::txtAngle, "90"}, {Field::txtShadowLen, "120"}})},
+     with(liftedGradient, {{Field::ShadowAngle, "90"}, {Field::ShadowLength, "120"}})},
     {"angle -270 clamps the reach", 300, 200,
-     with(liftedGradient, {{Field::txtAngle, "-270"}, {Field::txtShadowLen, "30"}})},
-    {"shadow length 0", 400, 300, with(liftedGradient, {{Field::txtShadowLen, "0"}})},
-    {"shadow length -3", 400, 300, {{Field::txtShadowLen, "-3"}}},
-    {"shadow length 1", 400, 300, with(liftedGradient, {{Field::txtShadowLen, "1"}})},
+     with(liftedGradient, {{Field::ShadowAngle, "-270"}, {Field::ShadowLength, "30"}})},
+    {"shadow length 0", 400, 300, with(liftedGradient, {{Field::ShadowLength, "0"}})},
+    {"shadow length -3", 400, 300, {{Field::ShadowLength, "-3"}}},
+    {"shadow length 1", 400, 300, with(liftedGradient, {{Field::ShadowLength, "1"}})},
     {"shadow length 50 in colour", 400, 300,
      with(liftedGradient,
-          {{Field::txtShadRed, "250"}, {Field::txtShadGreen, "20"}, {Field::txtShadBlue, "90"}})},
+          {{Field::ShadowRed, "250"}, {Field::ShadowGreen, "20"}, {Field::ShadowBlue, "90"}})},
     {"start shading above mirror length", 400, 300,
-     with(liftedGradient, {{Field::txtStartShading, "250"}})},
+     with(liftedGradient, {{Field::StartShading, "250"}})},
     {"start shading equal to mirror length", 400, 300,
-     with(liftedGradient, {{Field::txtStartShading, "120"}, {Field::txtMirrorLen, "120"}})},
+     with(liftedGradient, {{Field::StartShading, "120"}, {Field::ReflectionLength, "120"}})},
     {"start shading below mirror length and below 0", 400, 300,
-     with(liftedGradient, {{Field::txtStartShading, "-40"}, {Field::txtMirrorLen, "60"}})},
+     with(liftedGradient, {{Field::StartShading, "-40"}, {Field::ReflectionLength, "60"}})},
     {"start shading 0, long mirror", 400, 300,
-     with(liftedGradient, {{Field::txtStartShading, "0"}, {Field::txtMirrorLen, "300"}})},
+     with(liftedGradient, {{Field::StartShading, "0"}, {Field::ReflectionLength, "300"}})},
     {"negative mirror length", 400, 300,
-     with(liftedGradient, {{Field::txtStartShading, "-90"}, {Field::txtMirrorLen, "-7"}})},
+     with(liftedGradient, {{Field::StartShading, "-90"}, {Field::ReflectionLength, "-7"}})},
     {"picture only 60 rows high", 200, 60, liftedGradient},
     {"picture larger than the cover", 1025, 769, liftedGradient},
     {"dragged off the top left", 400, 300, liftedGradient, Drag{-150, -100}},
@@ -84,40 +84,38 @@ const Case cases[] = {
     {"dragged wholly off the cover", 400, 300, liftedGradient, Drag{900, 50}},
     {"dragged below the cover", 400, 300, liftedGradient, Drag{100, 640}},
     {"huge lengths", 400, 300,
-     with(liftedGradient, {{Field::txtShadowLen, "2000000000"},
-                           {Field::txtMirrorLen, "2000000000"},
-                           {Field::txtStartShading, "-2000000000"}})},
+     with(liftedGradient, {{Field::ShadowLength, "2000000000"},
+                           {Field::ReflectionLength, "2000000000"},
+                           {Field::StartShading, "-2000000000"}})},
     // The fade in 32 bits: c * g wraps on most lines.
     {"red fields of -1000000000 under the default shadow",
      400,
      300,
-     {{Field::txtTopRed, "-1000000000"}, {Field::txtBottomRed, "-1000000000"}}},
+     {{Field::TopRed, "-1000000000"}, {Field::BottomRed, "-1000000000"}}},
     {"top red -3000, a million lines, dragged far down",
      400,
      300,
-     {{Field::txtTopRed, "-3000"}, {Field::txtShadowLen, "1000000"}},
+     {{Field::TopRed, "-3000"}, {Field::ShadowLength, "1000000"}},
      Drag{200, 1000000 - 300}},
     // The longest shadow faded in 32 bits and the shortest faded in 64, each
     // dragged down so that its last lines, where c * g passes 32 bits, lie on
     // the cover.
     {"longest 32-bit fade at its last lines", 400, 300,
-     with(liftedGradient, {{Field::txtTopRed, "300"},
-                           {Field::txtBottomGreen, "-300"},
-                           {Field::txtShadowLen, "8421504"}}),
+     with(liftedGradient,
+          {{Field::TopRed, "300"}, {Field::BottomGreen, "-300"}, {Field::ShadowLength, "8421504"}}),
      Drag{200, 8421504 + 1 - 300}},
     {"shortest 64-bit fade at its last lines", 400, 300,
-     with(liftedGradient, {{Field::txtTopRed, "300"},
-                           {Field::txtBottomGreen, "-300"},
-                           {Field::txtShadowLen, "8421505"}}),
+     with(liftedGradient,
+          {{Field::TopRed, "300"}, {Field::BottomGreen, "-300"}, {Field::ShadowLength, "8421505"}}),
      Drag{200, 8421505 + 1 - 300}},
     {"huge negative angle", 400, 300,
-     with(liftedGradient, {{Field::txtAngle, "-2000000000"}, {Field::txtShadowLen, "300"}})},
+     with(liftedGradient, {{Field::ShadowAngle, "-2000000000"}, {Field::ShadowLength, "300"}})},
     // Red and blue of the key apart, on a width that leaves 3 pixels after the
     // last block of 16: the keyed pixels in column 402 are tested one by one.
     {"transparent colour 0 128 255 on a width of 403", 403, 300,
-     with(
-         liftedGradient,
-         {{Field::txtTransRed, "0"}, {Field::txtTransGreen, "128"}, {Field::txtTransBlue, "255"}})},
+     with(liftedGradient, {{Field::TransparentRed, "0"},
+                           {Field::TransparentGreen, "128"},
+                           {Field::TransparentBlue, "255"}})},
 };
 
 void PrintTo(const Case& c, std::ostream* os)
@@ -139,21 +137,21 @@ TEST_P(WholeCover, EveryPixelFollowsTheFormulas)
     const Pixels picture = patternedPicture(c.pictureWidth, c.pictureHeight, key);
     rig.openPicture(picture);
     rig.placePicture();
-    tImg& pic = rig.composer.Picture;
+    ImageRecord& pic = rig.composer.picture;
     if (c.drag) {
-        pic.Left = c.drag->left;
-        pic.Top = c.drag->top;
-        pic.Right = pic.Left + pic.Width;
-        pic.Bottom = pic.Top + pic.Height;
+        pic.left = c.drag->left;
+        pic.top = c.drag->top;
+        pic.right = pic.left + pic.width;
+        pic.bottom = pic.top + pic.height;
     }
-    const ModelResult expected = modelCover(settings, picture, 800, 600, pic.Left, pic.Top);
+    const ModelResult expected = modelCover(settings, picture, 800, 600, pic.left, pic.top);
     ASSERT_FALSE(expected.divisionByZero);
 
     // Twice: a recomposition starts from a clean background every time.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         rig.recompose();
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
+        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
     }
     // The opened picture itself is never drawn on.
     EXPECT_EQ(firstDifference(pixelsOf(pic), picture), QString());
@@ -175,24 +173,24 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
     Rig rig;
     for (const auto& [field, text] : liftedGradient)
         rig.set(field, QString::fromLatin1(text));
-    rig.set(Field::txtShadowLen, QStringLiteral("2147483647"));
-    rig.set(Field::txtWide, QStringLiteral("160"));
-    rig.set(Field::txtHigh, QStringLiteral("120"));
+    rig.set(Field::ShadowLength, QStringLiteral("2147483647"));
+    rig.set(Field::CoverWidth, QStringLiteral("160"));
+    rig.set(Field::CoverHeight, QStringLiteral("120"));
     const ModelSettings settings = modelSettingsFrom(rig.fields);
     const Pixels picture = patternedPicture(40, 30, makeColorRef(255, 0, 255));
     rig.openPicture(picture);
     rig.placePicture();
-    tImg& pic = rig.composer.Picture;
-    pic.Top = INT32_MIN;
-    pic.Bottom = INT32_MIN + 30;
+    ImageRecord& pic = rig.composer.picture;
+    pic.top = INT32_MIN;
+    pic.bottom = INT32_MIN + 30;
     rig.recompose();
-    const ModelResult expected = modelCover(settings, picture, 160, 120, pic.Left, pic.Top);
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
+    const ModelResult expected = modelCover(settings, picture, 160, 120, pic.left, pic.top);
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
     // Rows 30..119 carry wrapped shadow lines, so the cover is not plain background.
     int shaded = 0;
     for (int32_t y = 0; y < 120; ++y)
         shaded +=
-            pixelAt(rig.composer.Cover, 0, y) != packRGB(rig.composer.gradient().GradientColor(y));
+            pixelAt(rig.composer.cover, 0, y) != packRGB(rig.composer.gradient().GradientColor(y));
     EXPECT_GT(shaded, 0);
 }
 
@@ -207,14 +205,14 @@ TEST(WholeCoverAgain, FollowsABottomColourChangedBetweenRecompositions)
     rig.openPicture(picture);
     rig.placePicture();
     rig.recompose();
-    rig.set(Field::txtBottomRed, QStringLiteral("20"));
-    rig.set(Field::txtBottomGreen, QStringLiteral("250"));
-    rig.set(Field::txtBottomBlue, QStringLiteral("140"));
+    rig.set(Field::BottomRed, QStringLiteral("20"));
+    rig.set(Field::BottomGreen, QStringLiteral("250"));
+    rig.set(Field::BottomBlue, QStringLiteral("140"));
     rig.recompose();
-    const tImg& pic = rig.composer.Picture;
+    const ImageRecord& pic = rig.composer.picture;
     const ModelResult expected =
-        modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.Left, pic.Top);
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.Cover), expected.cover), QString());
+        modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.left, pic.top);
+    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
 }
 
 } // namespace

@@ -17,11 +17,11 @@ TEST(Gradient, LiftConstantIsTheExtendedValueNearest228)
 TEST(Gradient, InitialStateIsBlackOfLengthOne)
 {
     const Gradient g;
-    EXPECT_EQ(g.start(), (tRGB{0, 0, 0}));
+    EXPECT_EQ(g.start(), (Rgb{0, 0, 0}));
     EXPECT_EQ(g.length(), 1);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(g.steps()[k], 0.0);
-    EXPECT_EQ(g.GradientColor(0), (tRGB{0, 0, 0}));
+    EXPECT_EQ(g.GradientColor(0), (Rgb{0, 0, 0}));
 }
 
 TEST(Gradient, BlackToBlueOver600Rows)
@@ -47,7 +47,7 @@ TEST(Gradient, BlackToBlueOver600Rows)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
         EXPECT_NEAR(g.LiftFactor(r.row), r.factor, 1e-10);
-        EXPECT_EQ(g.GradientColor(r.row), (tRGB{0, 0, r.blue}));
+        EXPECT_EQ(g.GradientColor(r.row), (Rgb{0, 0, r.blue}));
     }
 }
 
@@ -55,11 +55,11 @@ TEST(Gradient, WindowBackdrop)
 {
     Gradient g;
     g.SetGradient({0, 64, 0}, {75, 110, 128}, 480);
-    EXPECT_EQ(g.GradientColor(0), (tRGB{0, 64, 0}));
-    EXPECT_EQ(g.GradientColor(120), (tRGB{21, 84, 36}));
-    EXPECT_EQ(g.GradientColor(240), (tRGB{46, 106, 78}));
-    EXPECT_EQ(g.GradientColor(360), (tRGB{62, 109, 107}));
-    EXPECT_EQ(g.GradientColor(480), (tRGB{75, 110, 128}));
+    EXPECT_EQ(g.GradientColor(0), (Rgb{0, 64, 0}));
+    EXPECT_EQ(g.GradientColor(120), (Rgb{21, 84, 36}));
+    EXPECT_EQ(g.GradientColor(240), (Rgb{46, 106, 78}));
+    EXPECT_EQ(g.GradientColor(360), (Rgb{62, 109, 107}));
+    EXPECT_EQ(g.GradientColor(480), (Rgb{75, 110, 128}));
 }
 
 TEST(Gradient, LengthOneCountsRowZeroFromTheBottom)
@@ -84,7 +84,7 @@ TEST(Gradient, WhiteStaysWhiteEverywhere)
     Gradient g;
     g.SetGradient({255, 255, 255}, {255, 255, 255}, 77);
     for (int32_t row = 0; row <= 77; ++row)
-        ASSERT_EQ(g.GradientColor(row), (tRGB{255, 255, 255})) << row;
+        ASSERT_EQ(g.GradientColor(row), (Rgb{255, 255, 255})) << row;
 }
 
 // The factor is rounded to a double before it multiplies, and the product
@@ -93,7 +93,7 @@ TEST(Gradient, RoundingOfFactorAndProductGivesGreen201)
 {
     Gradient g;
     g.SetGradient({158, 205, 123}, {59, 105, 156}, 100);
-    EXPECT_EQ(g.GradientColor(19), (tRGB{151, 201, 140}));
+    EXPECT_EQ(g.GradientColor(19), (Rgb{151, 201, 140}));
 }
 
 TEST(Gradient, LengthZeroFailsAfterStoringTheStart)
@@ -108,7 +108,7 @@ TEST(Gradient, LengthZeroFailsAfterStoringTheStart)
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), "Invalid floating point operation");
     }
-    EXPECT_EQ(g.start(), (tRGB{7, 8, 9}));
+    EXPECT_EQ(g.start(), (Rgb{7, 8, 9}));
     EXPECT_EQ(g.steps()[0], before);
     EXPECT_EQ(g.length(), 10);
 
@@ -126,7 +126,7 @@ TEST(Gradient, ExtremeRowsAndChannelsDoNotTrap)
     Gradient g;
     g.SetGradient({INT32_MIN, INT32_MAX, 0}, {INT32_MAX, INT32_MIN, 0}, INT32_MAX);
     for (int32_t row : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
-        const tRGB c = g.GradientColor(row);
+        const Rgb c = g.GradientColor(row);
         EXPECT_LE(c.R, 255);
         EXPECT_LE(c.G, 255);
     }

@@ -6,60 +6,60 @@ using namespace quill;
 
 TEST(ImageRecord, InImgBounds)
 {
-    tImg img;
-    img.Width = 10;
-    img.Height = 5;
-    EXPECT_TRUE(InImg(img, 0, 0));
-    EXPECT_TRUE(InImg(img, 9, 4));
-    EXPECT_FALSE(InImg(img, 10, 0));
-    EXPECT_FALSE(InImg(img, 0, 5));
-    EXPECT_FALSE(InImg(img, -1, 0));
-    EXPECT_FALSE(InImg(img, 0, -1));
+    ImageRecord img;
+    img.width = 10;
+    img.height = 5;
+    EXPECT_TRUE(inImage(img, 0, 0));
+    EXPECT_TRUE(inImage(img, 9, 4));
+    EXPECT_FALSE(inImage(img, 10, 0));
+    EXPECT_FALSE(inImage(img, 0, 5));
+    EXPECT_FALSE(inImage(img, -1, 0));
+    EXPECT_FALSE(inImage(img, 0, -1));
 
-    tImg empty;
-    empty.Width = 0;
-    empty.Height = 7;
-    EXPECT_FALSE(InImg(empty, 0, 0));
+    ImageRecord empty;
+    empty.width = 0;
+    empty.height = 7;
+    EXPECT_FALSE(inImage(empty, 0, 0));
 }
 
 TEST(ImageRecord, InImgTrustsTheRecordNotTheBitmap)
 {
-    tImg img;
-    CreateImg(img.Bitmap, 20, 1);
-    img.Width = 10;
-    img.Height = 1;
-    EXPECT_FALSE(InImg(img, 15, 0));
+    ImageRecord img;
+    createBitmap(img.bitmap, 20, 1);
+    img.width = 10;
+    img.height = 1;
+    EXPECT_FALSE(inImage(img, 15, 0));
 }
 
 TEST(ImageRecord, CreateImgGivesAWhiteBitmapAndLeavesTheRecord)
 {
-    tImg img;
-    img.Width = 3;
-    img.Height = 4;
-    CreateImg(img.Bitmap, 800, 600);
-    ASSERT_TRUE(img.Bitmap);
-    EXPECT_EQ(img.Bitmap->width(), 800);
-    EXPECT_EQ(img.Bitmap->height(), 600);
-    EXPECT_EQ(img.Bitmap->image().format(), QImage::Format_BGR888);
-    EXPECT_EQ(img.Bitmap->rowAddress(599)[2399], 255);
-    EXPECT_TRUE(img.Rows.empty());
-    EXPECT_EQ(img.Width, 3);
-    EXPECT_EQ(img.Height, 4);
+    ImageRecord img;
+    img.width = 3;
+    img.height = 4;
+    createBitmap(img.bitmap, 800, 600);
+    ASSERT_TRUE(img.bitmap);
+    EXPECT_EQ(img.bitmap->width(), 800);
+    EXPECT_EQ(img.bitmap->height(), 600);
+    EXPECT_EQ(img.bitmap->image().format(), QImage::Format_BGR888);
+    EXPECT_EQ(img.bitmap->rowAddress(599)[2399], 255);
+    EXPECT_TRUE(img.rows.empty());
+    EXPECT_EQ(img.width, 3);
+    EXPECT_EQ(img.height, 4);
 }
 
 TEST(ImageRecord, BindRowsAddressesEveryRowTopFirst)
 {
-    tImg img;
-    CreateImg(img.Bitmap, 800, 600);
-    BindRows(img.Rows, *img.Bitmap);
-    ASSERT_EQ(img.Rows.size(), 600u);
-    img.Rows[0][0] = 0;
-    img.Rows[0][1] = 0;
-    img.Rows[0][2] = 255;
-    EXPECT_EQ(img.Bitmap->image().pixel(0, 0), qRgb(255, 0, 0));
-    EXPECT_EQ(img.Rows[599], img.Bitmap->rowAddress(599));
+    ImageRecord img;
+    createBitmap(img.bitmap, 800, 600);
+    bindRows(img.rows, *img.bitmap);
+    ASSERT_EQ(img.rows.size(), 600u);
+    img.rows[0][0] = 0;
+    img.rows[0][1] = 0;
+    img.rows[0][2] = 255;
+    EXPECT_EQ(img.bitmap->image().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(img.rows[599], img.bitmap->rowAddress(599));
 
-    CreateImg(img.Bitmap, 5, 0);
-    BindRows(img.Rows, *img.Bitmap);
-    EXPECT_TRUE(img.Rows.empty());
+    createBitmap(img.bitmap, 5, 0);
+    bindRows(img.rows, *img.bitmap);
+    EXPECT_TRUE(img.rows.empty());
 }

@@ -42,42 +42,42 @@ bool isWhite(const Surface& s)
 struct Records {
     FieldValues fields;
     Composer composer{fields};
-    tImg& picture = composer.Picture;
-    tImg& cover = composer.Cover;
+    ImageRecord& picture = composer.picture;
+    ImageRecord& cover = composer.cover;
     Surface* pictureBitmap;
     Surface* coverBitmap;
 
     Records()
     {
-        for (tImg* img : {&picture, &cover}) {
-            CreateImg(img->Bitmap, 30, 20);
-            BindRows(img->Rows, *img->Bitmap);
-            img->Left = 7;
-            img->Top = 8;
-            img->Width = 30;
-            img->Height = 20;
-            img->Right = 37;
-            img->Bottom = 28;
+        for (ImageRecord* img : {&picture, &cover}) {
+            createBitmap(img->bitmap, 30, 20);
+            bindRows(img->rows, *img->bitmap);
+            img->left = 7;
+            img->top = 8;
+            img->width = 30;
+            img->height = 20;
+            img->right = 37;
+            img->bottom = 28;
         }
-        picture.Text = "caption";
-        pictureBitmap = picture.Bitmap.get();
-        coverBitmap = cover.Bitmap.get();
+        picture.text = "caption";
+        pictureBitmap = picture.bitmap.get();
+        coverBitmap = cover.bitmap.get();
     }
 
     // Everything but the bitmaps is as it was set up.
     void expectOtherFieldsKept() const
     {
-        for (const tImg* img : {&picture, &cover}) {
-            EXPECT_EQ(img->Rows.size(), 20u);
-            EXPECT_EQ(img->Left, 7);
-            EXPECT_EQ(img->Top, 8);
-            EXPECT_EQ(img->Width, 30);
-            EXPECT_EQ(img->Height, 20);
-            EXPECT_EQ(img->Right, 37);
-            EXPECT_EQ(img->Bottom, 28);
+        for (const ImageRecord* img : {&picture, &cover}) {
+            EXPECT_EQ(img->rows.size(), 20u);
+            EXPECT_EQ(img->left, 7);
+            EXPECT_EQ(img->top, 8);
+            EXPECT_EQ(img->width, 30);
+            EXPECT_EQ(img->height, 20);
+            EXPECT_EQ(img->right, 37);
+            EXPECT_EQ(img->bottom, 28);
         }
-        EXPECT_EQ(picture.Text, "caption");
-        EXPECT_TRUE(cover.Text.isEmpty());
+        EXPECT_EQ(picture.text, "caption");
+        EXPECT_TRUE(cover.text.isEmpty());
     }
 };
 
@@ -110,8 +110,8 @@ TEST_F(OpenFlow, CancelChangesNothing)
     dialogs.cancelOpen();
     EXPECT_EQ(openChosenPicture(dialogs, kept, openIntoRecords()), OpenOutcome::Cancelled);
     EXPECT_EQ(kept, "C:\\earlier\\pic.jpg");
-    EXPECT_EQ(records.picture.Bitmap.get(), records.pictureBitmap);
-    EXPECT_EQ(records.cover.Bitmap.get(), records.coverBitmap);
+    EXPECT_EQ(records.picture.bitmap.get(), records.pictureBitmap);
+    EXPECT_EQ(records.cover.bitmap.get(), records.coverBitmap);
     records.expectOtherFieldsKept();
     EXPECT_EQ(dialogs.openCalls(), 1);
 }
@@ -127,8 +127,8 @@ TEST_F(OpenFlow, MissingFileOrFolderChangesOnlyTheKeptName)
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(open(path), OpenOutcome::Missing);
         EXPECT_EQ(kept, path);
-        EXPECT_EQ(records.picture.Bitmap.get(), records.pictureBitmap);
-        EXPECT_EQ(records.cover.Bitmap.get(), records.coverBitmap);
+        EXPECT_EQ(records.picture.bitmap.get(), records.pictureBitmap);
+        EXPECT_EQ(records.cover.bitmap.get(), records.coverBitmap);
         records.expectOtherFieldsKept();
     }
     EXPECT_TRUE(dialogs.errors().isEmpty());
@@ -141,15 +141,15 @@ TEST_F(OpenFlow, JpegNamedBmpOpensAsJpeg)
     writeFile(path, jpeg);
     EXPECT_EQ(open(path), OpenOutcome::Opened);
     EXPECT_EQ(kept, path);
-    ASSERT_NE(records.picture.Bitmap, nullptr);
-    EXPECT_EQ(records.picture.Bitmap->width(), 37);
-    EXPECT_EQ(records.picture.Bitmap->height(), 29);
-    EXPECT_EQ(records.picture.Bitmap->rowAddress(5)[7], decodeJpeg(jpeg)->rowAddress(5)[7]);
+    ASSERT_NE(records.picture.bitmap, nullptr);
+    EXPECT_EQ(records.picture.bitmap->width(), 37);
+    EXPECT_EQ(records.picture.bitmap->height(), 29);
+    EXPECT_EQ(records.picture.bitmap->rowAddress(5)[7], decodeJpeg(jpeg)->rowAddress(5)[7]);
     // The cover is new, white and 800 × 600; the rest waits for the wizard.
-    EXPECT_NE(records.cover.Bitmap.get(), records.coverBitmap);
-    EXPECT_EQ(records.cover.Bitmap->width(), 800);
-    EXPECT_EQ(records.cover.Bitmap->height(), 600);
-    EXPECT_TRUE(isWhite(*records.cover.Bitmap));
+    EXPECT_NE(records.cover.bitmap.get(), records.coverBitmap);
+    EXPECT_EQ(records.cover.bitmap->width(), 800);
+    EXPECT_EQ(records.cover.bitmap->height(), 600);
+    EXPECT_TRUE(isWhite(*records.cover.bitmap));
     records.expectOtherFieldsKept();
 }
 
@@ -157,8 +157,8 @@ TEST_F(OpenFlow, EmptyFileOpensAsEmptyPicture)
 {
     writeFile(dir.filePath("empty.jpg"), QByteArray());
     EXPECT_EQ(open(dir.filePath("empty.jpg")), OpenOutcome::Opened);
-    EXPECT_EQ(records.picture.Bitmap->width(), 0);
-    EXPECT_EQ(records.picture.Bitmap->height(), 0);
+    EXPECT_EQ(records.picture.bitmap->width(), 0);
+    EXPECT_EQ(records.picture.bitmap->height(), 0);
 }
 
 TEST_F(OpenFlow, UndecodableFileLeavesBothImagesNewAndWhite)
@@ -168,13 +168,13 @@ TEST_F(OpenFlow, UndecodableFileLeavesBothImagesNewAndWhite)
     asHandler(dialogs, [&] { open(path); });
     EXPECT_EQ(dialogs.errors(), QStringList{"Bitmap image is not valid."});
     EXPECT_EQ(kept, path);
-    for (const tImg* img : {&records.picture, &records.cover}) {
-        EXPECT_EQ(img->Bitmap->width(), 800);
-        EXPECT_EQ(img->Bitmap->height(), 600);
-        EXPECT_TRUE(isWhite(*img->Bitmap));
+    for (const ImageRecord* img : {&records.picture, &records.cover}) {
+        EXPECT_EQ(img->bitmap->width(), 800);
+        EXPECT_EQ(img->bitmap->height(), 600);
+        EXPECT_TRUE(isWhite(*img->bitmap));
     }
-    EXPECT_NE(records.picture.Bitmap.get(), records.pictureBitmap);
-    EXPECT_NE(records.cover.Bitmap.get(), records.coverBitmap);
+    EXPECT_NE(records.picture.bitmap.get(), records.pictureBitmap);
+    EXPECT_NE(records.cover.bitmap.get(), records.coverBitmap);
     records.expectOtherFieldsKept();
 }
 
@@ -183,9 +183,9 @@ TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
     const QString path = dir.filePath("bitmap.jpg");
     writeFile(path, encodeCoverBmp(patternSurface(6, 4)));
     EXPECT_EQ(open(path), OpenOutcome::Opened);
-    EXPECT_EQ(records.picture.Bitmap->width(), 6);
-    EXPECT_EQ(records.picture.Bitmap->height(), 4);
-    EXPECT_EQ(records.picture.Bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
+    EXPECT_EQ(records.picture.bitmap->width(), 6);
+    EXPECT_EQ(records.picture.bitmap->height(), 4);
+    EXPECT_EQ(records.picture.bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
 }
 
 TEST(OpenTitle, NamesTheFileAfterTheLastSlashOrBackslash)
@@ -218,6 +218,6 @@ TEST_F(OpenFlow, MissingFileStillNamesTheNextCover)
     EXPECT_EQ(open(missing), OpenOutcome::Missing);
     Surface cover(4, 4);
     dialogs.cancelSave();
-    SaveCover(dialogs, kept, cover, [] {});
+    saveCover(dialogs, kept, cover, [] {});
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover gone.jpeg"});
 }

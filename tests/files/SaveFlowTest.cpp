@@ -42,7 +42,7 @@ protected:
         cover.rowAddress(0)[0] = 0;
     };
 
-    void save() { SaveCover(dialogs, "C:\\Фото\\cat.jpg", cover, drawCredit); }
+    void save() { saveCover(dialogs, "C:\\Фото\\cat.jpg", cover, drawCredit); }
 };
 
 } // namespace

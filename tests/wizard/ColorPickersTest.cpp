@@ -10,15 +10,15 @@ protected:
     ColorPickersTest()
     {
         // Clicks reach labels on shown panels only.
-        form.Colors->show();
-        form.Shadows->show();
+        form.colorsPanel->show();
+        form.shadowPanel->show();
     }
-    CoverSettings& settings() { return run.composer().Settings; }
+    CoverSettings& settings() { return run.composer().settings; }
 };
 
 struct LabelCase {
     const char* name;
-    ClickableLabel* TMainForm::*label;
+    ClickableLabel* MainWindow::*label;
     Field red, green, blue;
     const char* typed[3];
     std::optional<ColorRef> answer; // nothing: cancel
@@ -30,13 +30,13 @@ struct LabelCase {
 
 TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
 {
-    const Field top[] = {Field::txtTopRed, Field::txtTopGreen, Field::txtTopBlue};
-    const Field bottom[] = {Field::txtBottomRed, Field::txtBottomGreen, Field::txtBottomBlue};
-    const Field trans[] = {Field::txtTransRed, Field::txtTransGreen, Field::txtTransBlue};
-    const Field shadow[] = {Field::txtShadRed, Field::txtShadGreen, Field::txtShadBlue};
+    const Field top[] = {Field::TopRed, Field::TopGreen, Field::TopBlue};
+    const Field bottom[] = {Field::BottomRed, Field::BottomGreen, Field::BottomBlue};
+    const Field trans[] = {Field::TransparentRed, Field::TransparentGreen, Field::TransparentBlue};
+    const Field shadow[] = {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue};
     const LabelCase cases[] = {
         {"top colour, OK without a change",
-         &TMainForm::Label20,
+         &MainWindow::topColorLabel,
          top[0],
          top[1],
          top[2],
@@ -45,10 +45,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(0, 64, 0),
          {"0", "64", "0"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.TopColor, (tRGB{0, 64, 0}));
+             EXPECT_EQ(s.topColor, (Rgb{0, 64, 0}));
          }},
         {"top red 300, cancel",
-         &TMainForm::Label20,
+         &MainWindow::topColorLabel,
          top[0],
          top[1],
          top[2],
@@ -57,10 +57,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(44, 0, 0),
          {"300", "0", "0"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.TopColor, (tRGB{300, 0, 0}));
+             EXPECT_EQ(s.topColor, (Rgb{300, 0, 0}));
          }},
         {"top red 300, OK on pure red",
-         &TMainForm::Label20,
+         &MainWindow::topColorLabel,
          top[0],
          top[1],
          top[2],
@@ -69,10 +69,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(44, 0, 0),
          {"255", "0", "0"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.TopColor, (tRGB{255, 0, 0}));
+             EXPECT_EQ(s.topColor, (Rgb{255, 0, 0}));
          }},
         {"bottom colour in any notation, cancel",
-         &TMainForm::Label13,
+         &MainWindow::bottomColorLabel,
          bottom[0],
          bottom[1],
          bottom[2],
@@ -81,10 +81,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(7, 16, 255),
          {" 7", "$10", "-1"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.BottomColor, (tRGB{7, 16, -1}));
+             EXPECT_EQ(s.bottomColor, (Rgb{7, 16, -1}));
          }},
         {"bottom colour, OK",
-         &TMainForm::Label13,
+         &MainWindow::bottomColorLabel,
          bottom[0],
          bottom[1],
          bottom[2],
@@ -93,10 +93,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(0, 0, 0),
          {"75", "110", "128"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.BottomColor, (tRGB{75, 110, 128}));
+             EXPECT_EQ(s.bottomColor, (Rgb{75, 110, 128}));
          }},
         {"transparent red 256, cancel",
-         &TMainForm::Label15,
+         &MainWindow::transparentColorLabel,
          trans[0],
          trans[1],
          trans[2],
@@ -104,9 +104,9 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          std::nullopt,
          makeColorRef(0, 0, 0),
          {"256", "0", "0"},
-         [](const CoverSettings& s) { EXPECT_EQ(s.TransparentColor, ColorValue::of(0, 0, 0)); }},
+         [](const CoverSettings& s) { EXPECT_EQ(s.transparentColor, ColorValue::of(0, 0, 0)); }},
         {"transparent colour, OK",
-         &TMainForm::Label15,
+         &MainWindow::transparentColorLabel,
          trans[0],
          trans[1],
          trans[2],
@@ -114,9 +114,9 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(1, 2, 3),
          makeColorRef(255, 0, 255),
          {"1", "2", "3"},
-         [](const CoverSettings& s) { EXPECT_EQ(s.TransparentColor, ColorValue::of(1, 2, 3)); }},
+         [](const CoverSettings& s) { EXPECT_EQ(s.transparentColor, ColorValue::of(1, 2, 3)); }},
         {"shadow as it starts, OK on pure blue",
-         &TMainForm::Label14,
+         &MainWindow::shadowColorLabel,
          shadow[0],
          shadow[1],
          shadow[2],
@@ -125,10 +125,10 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          makeColorRef(127, 127, 127),
          {"0", "0", "255"},
          [](const CoverSettings& s) {
-             EXPECT_EQ(s.ShadowColor.asColorRef(), makeColorRef(0, 0, 255));
+             EXPECT_EQ(s.shadowColor.asColorRef(), makeColorRef(0, 0, 255));
          }},
         {"shadow red -1, cancel",
-         &TMainForm::Label14,
+         &MainWindow::shadowColorLabel,
          shadow[0],
          shadow[1],
          shadow[2],
@@ -136,7 +136,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          std::nullopt,
          makeColorRef(255, 127, 127),
          {"-1", "127", "127"},
-         [](const CoverSettings& s) { EXPECT_EQ(s.ShadowColor, ColorValue::of(255, 127, 127)); }},
+         [](const CoverSettings& s) { EXPECT_EQ(s.shadowColor, ColorValue::of(255, 127, 127)); }},
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,24 +158,24 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
 
 TEST_F(ColorPickersTest, AFieldThatIsNoNumberFailsBeforeTheDialog)
 {
-    settings().TopColor = tRGB{1, 2, 3};
-    type(Field::txtTopRed, QStringLiteral("9"));
-    type(Field::txtTopGreen, QStringLiteral("g"));
-    QTest::mouseClick(form.Label20, Qt::LeftButton);
+    settings().topColor = Rgb{1, 2, 3};
+    type(Field::TopRed, QStringLiteral("9"));
+    type(Field::TopGreen, QStringLiteral("g"));
+    QTest::mouseClick(form.topColorLabel, Qt::LeftButton);
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'g' is not a valid integer value.")});
     EXPECT_TRUE(dialogs.initialColors().empty());
     // The red channel read before the failing field keeps its new value.
-    EXPECT_EQ(settings().TopColor, (tRGB{9, 2, 3}));
+    EXPECT_EQ(settings().topColor, (Rgb{9, 2, 3}));
 
-    settings().ShadowColor = ColorValue::of(5, 6, 7);
-    type(Field::txtShadRed, QStringLiteral("300"));
-    type(Field::txtShadGreen, QStringLiteral("1"));
-    type(Field::txtShadBlue, QStringLiteral(""));
-    QTest::mouseClick(form.Label14, Qt::LeftButton);
+    settings().shadowColor = ColorValue::of(5, 6, 7);
+    type(Field::ShadowRed, QStringLiteral("300"));
+    type(Field::ShadowGreen, QStringLiteral("1"));
+    type(Field::ShadowBlue, QStringLiteral(""));
+    QTest::mouseClick(form.shadowColorLabel, Qt::LeftButton);
     EXPECT_EQ(dialogs.errors().size(), 2);
     EXPECT_EQ(dialogs.errors().back(), QStringLiteral("'' is not a valid integer value."));
     EXPECT_TRUE(dialogs.initialColors().empty());
-    EXPECT_EQ(settings().ShadowColor, ColorValue::of(44, 1, 7));
+    EXPECT_EQ(settings().shadowColor, ColorValue::of(44, 1, 7));
 }
 
 TEST_F(ColorPickersTest, PickingNeitherRecomposesNorRedraws)
@@ -183,16 +183,16 @@ TEST_F(ColorPickersTest, PickingNeitherRecomposesNorRedraws)
     openDefaultPicture();
     forwardTo(2);
     const Surface before = cover();
-    const QImage preview = form.Preview->image();
+    const QImage preview = form.previewView->image();
     dialogs.answerColor(makeColorRef(200, 10, 10));
-    QTest::mouseClick(form.Label20, Qt::LeftButton);
-    EXPECT_EQ(form.txtTopRed->text(), QStringLiteral("200"));
+    QTest::mouseClick(form.topColorLabel, Qt::LeftButton);
+    EXPECT_EQ(form.topRedEdit->text(), QStringLiteral("200"));
     EXPECT_TRUE(sameCover(cover(), before));
-    EXPECT_EQ(form.Preview->image(), preview);
+    EXPECT_EQ(form.previewView->image(), preview);
     // The next composition takes the picked colour from the fields.
     forward();
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
-    EXPECT_EQ(settings().TopColor, (tRGB{200, 10, 10}));
+    EXPECT_EQ(settings().topColor, (Rgb{200, 10, 10}));
 }
 
 } // namespace

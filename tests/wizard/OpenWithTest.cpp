@@ -30,11 +30,11 @@ protected:
 
     void expectOpened(const QString& path, const QString& name)
     {
-        EXPECT_TRUE(form.btnForv->isEnabled());
-        EXPECT_EQ(form.Caption->text(), title + QStringLiteral(": ") + name);
+        EXPECT_TRUE(form.nextButton->isEnabled());
+        EXPECT_EQ(form.titleLabel->text(), title + QStringLiteral(": ") + name);
         EXPECT_EQ(run.openedPath(), path);
-        EXPECT_EQ(picture().Bitmap->width(), 200);
-        EXPECT_EQ(picture().Bitmap->height(), 150);
+        EXPECT_EQ(picture().bitmap->width(), 200);
+        EXPECT_EQ(picture().bitmap->height(), 150);
         // As if the open dialog had returned it, without showing the dialog.
         EXPECT_EQ(dialogs.openCalls(), 0);
         EXPECT_EQ(dialogs.log(), QStringList{QStringLiteral("remember: ") + path});
@@ -69,7 +69,7 @@ TEST_F(OpenWithTest, PictureOnTheCommandLineOpensOnceTheEventLoopRuns)
 {
     const QString path = writePicture(QStringLiteral("photo.bmp"), 200, 150);
     openPictureNamedIn({QStringLiteral("quillbox"), path}, run);
-    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_FALSE(form.nextButton->isEnabled());
     QCoreApplication::processEvents();
     expectOpened(path, QStringLiteral("photo.bmp"));
 
@@ -92,8 +92,8 @@ TEST_F(OpenWithTest, NoArgumentOpensNothing)
 {
     openPictureNamedIn({QStringLiteral("quillbox")}, run);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form.btnForv->isEnabled());
-    EXPECT_EQ(form.Caption->text(), title);
+    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_EQ(form.titleLabel->text(), title);
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
@@ -103,11 +103,11 @@ TEST_F(OpenWithTest, PictureThatFailsShowsItsMessageOnceInTheErrorBox)
     openPictureNamedIn({QStringLiteral("quillbox"), junk}, run);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.btnForv->isEnabled());
-    EXPECT_EQ(form.Caption->text(), title);
+    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_EQ(form.titleLabel->text(), title);
     // Both images are the new white ones, as after the open dialog.
-    EXPECT_EQ(picture().Bitmap->width(), 800);
-    EXPECT_EQ(run.composer().Cover.Bitmap->height(), 600);
+    EXPECT_EQ(picture().bitmap->width(), 800);
+    EXPECT_EQ(run.composer().cover.bitmap->height(), 600);
 }
 
 TEST_F(OpenWithTest, MissingFileChangesOnlyTheKeptName)
@@ -116,8 +116,8 @@ TEST_F(OpenWithTest, MissingFileChangesOnlyTheKeptName)
     openPictureNamedIn({QStringLiteral("quillbox"), missing}, run);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    EXPECT_FALSE(form.btnForv->isEnabled());
-    EXPECT_EQ(form.Caption->text(), title);
+    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_EQ(form.titleLabel->text(), title);
     EXPECT_EQ(run.openedPath(), missing);
 }
 
@@ -132,7 +132,7 @@ TEST_F(OpenWithTest, DroppedFileThatFailsShowsItsMessage)
 {
     ASSERT_TRUE(drop({QUrl::fromLocalFile(writeJunk(QStringLiteral("notes.bmp")))}));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.btnForv->isEnabled());
+    EXPECT_FALSE(form.nextButton->isEnabled());
 }
 
 TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)

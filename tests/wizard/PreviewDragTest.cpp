@@ -54,13 +54,13 @@ TEST(PreviewMapping, AnEmptyPreviewDividesByZero)
 
 TEST(PictureHit, BothRangesIncludeTheirFarEnd)
 {
-    tImg picture;
-    picture.Left = 300;
-    picture.Top = 250;
-    picture.Width = 200;
-    picture.Height = 100;
-    picture.Right = 500;
-    picture.Bottom = 350;
+    ImageRecord picture;
+    picture.left = 300;
+    picture.top = 250;
+    picture.width = 200;
+    picture.height = 100;
+    picture.right = 500;
+    picture.bottom = 350;
     struct Case {
         int32_t cx, cy;
         bool hit;
@@ -74,7 +74,7 @@ TEST(PictureHit, BothRangesIncludeTheirFarEnd)
         EXPECT_EQ(hitsPicture(picture, c.cx, c.cy), c.hit);
     }
     // Left + Width wraps: nothing is right of INT_MAX, so no column is a hit.
-    picture.Left = INT_MAX - 10;
+    picture.left = INT_MAX - 10;
     EXPECT_FALSE(hitsPicture(picture, INT_MAX, 300));
 }
 
@@ -84,21 +84,21 @@ protected:
     QWindow* window() { return form.windowHandle(); }
     // A preview position in the window's coordinates, for input through the
     // window, where the toolkit picks the receiver and keeps it after a press.
-    QPoint inWindow(QPoint previewPos) { return form.Preview->mapTo(&form, previewPos); }
+    QPoint inWindow(QPoint previewPos) { return form.previewView->mapTo(&form, previewPos); }
     void place(int32_t left, int32_t top)
     {
-        tImg& p = run.composer().Picture;
-        p.Left = left;
-        p.Top = top;
-        p.Right = wrapAdd(left, p.Width);
-        p.Bottom = wrapAdd(top, p.Height);
+        ImageRecord& p = run.composer().picture;
+        p.left = left;
+        p.top = top;
+        p.right = wrapAdd(left, p.width);
+        p.bottom = wrapAdd(top, p.height);
     }
     void expectPlaced(int32_t left, int32_t top)
     {
-        EXPECT_EQ(picture().Left, left);
-        EXPECT_EQ(picture().Top, top);
-        EXPECT_EQ(picture().Right, left + picture().Width);
-        EXPECT_EQ(picture().Bottom, top + picture().Height);
+        EXPECT_EQ(picture().left, left);
+        EXPECT_EQ(picture().top, top);
+        EXPECT_EQ(picture().right, left + picture().width);
+        EXPECT_EQ(picture().bottom, top + picture().height);
     }
 };
 
@@ -106,10 +106,10 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
 {
     // A 700 × 500 cover in a 280 × 200 preview, the picture 200 × 100 at (300, 250).
     openPicture(writePicture(QStringLiteral("small.bmp"), 200, 100));
-    type(Field::txtWide, QStringLiteral("700"));
-    type(Field::txtHigh, QStringLiteral("500"));
+    type(Field::CoverWidth, QStringLiteral("700"));
+    type(Field::CoverHeight, QStringLiteral("500"));
     forwardTo(2);
-    ASSERT_EQ(form.Preview->size(), QSize(280, 200));
+    ASSERT_EQ(form.previewView->size(), QSize(280, 200));
     place(300, 250);
 
     struct Case {
@@ -126,33 +126,33 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "press at (" << c.at.x() << ", " << c.at.y() << ")");
-        drag().Dragging = false;
-        QTest::mousePress(form.Preview, Qt::LeftButton, {}, c.at);
-        EXPECT_EQ(drag().Dragging, c.drags);
+        drag().dragging = false;
+        QTest::mousePress(form.previewView, Qt::LeftButton, {}, c.at);
+        EXPECT_EQ(drag().dragging, c.drags);
         if (c.drags) {
-            EXPECT_EQ(QPoint(drag().DragX, drag().DragY), c.cover);
+            EXPECT_EQ(QPoint(drag().dragX, drag().dragY), c.cover);
         }
-        QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, c.at);
-        EXPECT_FALSE(drag().Dragging);
+        QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, c.at);
+        EXPECT_FALSE(drag().dragging);
     }
 
     // x = 1 and y = 1 map to 2 (2.5 to even), x = 3 to 8 (7.5 to even); any button.
     place(0, 0);
-    QTest::mousePress(form.Preview, Qt::RightButton, {}, QPoint(1, 1));
-    EXPECT_TRUE(drag().Dragging);
-    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(2, 2));
+    QTest::mousePress(form.previewView, Qt::RightButton, {}, QPoint(1, 1));
+    EXPECT_TRUE(drag().dragging);
+    EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(2, 2));
     // A press during a drag that hits starts it anew; one that misses leaves it.
-    QTest::mousePress(form.Preview, Qt::MiddleButton, {}, QPoint(3, 1));
-    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(8, 2));
-    QTest::mousePress(form.Preview, Qt::LeftButton, {}, QPoint(270, 190));
-    EXPECT_TRUE(drag().Dragging);
-    EXPECT_EQ(QPoint(drag().DragX, drag().DragY), QPoint(8, 2));
-    QTest::mouseRelease(form.Preview, Qt::MiddleButton, {}, QPoint(3, 1));
-    EXPECT_FALSE(drag().Dragging);
+    QTest::mousePress(form.previewView, Qt::MiddleButton, {}, QPoint(3, 1));
+    EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(8, 2));
+    QTest::mousePress(form.previewView, Qt::LeftButton, {}, QPoint(270, 190));
+    EXPECT_TRUE(drag().dragging);
+    EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(8, 2));
+    QTest::mouseRelease(form.previewView, Qt::MiddleButton, {}, QPoint(3, 1));
+    EXPECT_FALSE(drag().dragging);
     // Let go of the other buttons too, so that no test after this one starts
     // with buttons held.
-    QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, QPoint(270, 190));
-    QTest::mouseRelease(form.Preview, Qt::RightButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, QPoint(270, 190));
+    QTest::mouseRelease(form.previewView, Qt::RightButton, {}, QPoint(1, 1));
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
@@ -160,15 +160,15 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
 {
     openDefaultPicture();
     forwardTo(3);
-    const Surface centred = expectedCover({Step::Background, Step::Shadow, Step::Mirror});
-    ASSERT_EQ(form.Preview->size(), QSize(280, 210));
+    const Surface centred = expectedCover({Step::Background, Step::Shadow, Step::Reflection});
+    ASSERT_EQ(form.previewView->size(), QSize(280, 210));
     expectPlaced(300, 225);
 
     // Through the window, so that the moves outside the preview, and outside
     // the window, reach the preview only through the grab of the press.
     const QPoint start(140, 105); // cover (400, 300)
     QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(start));
-    ASSERT_TRUE(drag().Dragging);
+    ASSERT_TRUE(drag().dragging);
     const struct {
         QPoint at;
         QPoint cover;
@@ -182,19 +182,20 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
     for (const auto& m : moves) {
         SCOPED_TRACE(testing::Message() << "move to (" << m.at.x() << ", " << m.at.y() << ")");
         QTest::mouseMove(window(), inWindow(m.at));
-        EXPECT_EQ(QPoint(drag().DragX, drag().DragY), m.cover);
+        EXPECT_EQ(QPoint(drag().dragX, drag().dragY), m.cover);
         const QPoint offset = m.cover - QPoint(400, 300);
         expectPlaced(300 + offset.x(), 225 + offset.y());
-        EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror},
-                                                     offset.x(), offset.y())));
-        EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+        EXPECT_TRUE(
+            sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection},
+                                             offset.x(), offset.y())));
+        EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
     }
     expectPlaced(300, 225);
     EXPECT_TRUE(sameCover(cover(), centred));
 
     // The release ends the drag; later moves, with no button, change nothing.
     QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(start));
-    EXPECT_FALSE(drag().Dragging);
+    EXPECT_FALSE(drag().dragging);
     markPreview();
     QTest::mouseMove(window(), inWindow({60, 60}));
     QTest::mouseMove(window(), inWindow({61, 80}));
@@ -209,11 +210,11 @@ TEST_F(PreviewDragTest, PressAndReleaseWithoutAMoveChangeNothing)
     openDefaultPicture();
     forwardTo(4);
     const Surface before = cover();
-    const QImage preview = form.Preview->image();
-    QTest::mouseClick(form.Preview, Qt::LeftButton, {}, QPoint(140, 105));
-    EXPECT_FALSE(drag().Dragging);
+    const QImage preview = form.previewView->image();
+    QTest::mouseClick(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
+    EXPECT_FALSE(drag().dragging);
     EXPECT_TRUE(sameCover(cover(), before));
-    EXPECT_EQ(form.Preview->image(), preview);
+    EXPECT_EQ(form.previewView->image(), preview);
 }
 
 TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
@@ -223,18 +224,20 @@ TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
     // The first visit of the colours page: no pass has run, yet a drag shows
     // the whole composition.
     ASSERT_TRUE(sameCover(cover(), expectedCover({})));
-    drag().PreviewMouseDown(140, 105);
-    drag().PreviewMouseMove(140, 105);
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
+    drag().startDrag(140, 105);
+    drag().dragTo(140, 105);
+    EXPECT_TRUE(
+        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
 
     // Same position, new fields of all three setting pages: all taken.
-    type(Field::txtTopRed, QStringLiteral("90"));
-    type(Field::txtShadowLen, QStringLiteral("70"));
-    type(Field::txtMirrorLen, QStringLiteral("40"));
-    drag().PreviewMouseMove(140, 105);
+    type(Field::TopRed, QStringLiteral("90"));
+    type(Field::ShadowLength, QStringLiteral("70"));
+    type(Field::ReflectionLength, QStringLiteral("40"));
+    drag().dragTo(140, 105);
     expectPlaced(300, 225);
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
-    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+    EXPECT_TRUE(
+        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
 }
 
 TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveAndTheDragAndTheNextMoveTriesAgain)
@@ -242,26 +245,26 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveAndTheDragAndTheNextMoveTriesAga
     openDefaultPicture();
     forwardTo(3);
     QTest::mousePress(window(), Qt::LeftButton, {}, inWindow({140, 105}));
-    type(Field::txtShadowLen, QStringLiteral("1x"));
+    type(Field::ShadowLength, QStringLiteral("1x"));
     markPreview();
     QTest::mouseMove(window(), inWindow({150, 105})); // cover x 428.57 → 429
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1x' is not a valid integer value.")});
-    EXPECT_TRUE(drag().Dragging);
-    EXPECT_EQ(drag().DragX, 429);
+    EXPECT_TRUE(drag().dragging);
+    EXPECT_EQ(drag().dragX, 429);
     expectPlaced(329, 225);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the shadow pass failed.
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background}, 29, 0)));
 
-    type(Field::txtShadowLen, QStringLiteral("50"));
+    type(Field::ShadowLength, QStringLiteral("50"));
     QTest::mouseMove(window(), inWindow({151, 105})); // 431.43 → 431
     EXPECT_EQ(dialogs.errors().size(), 1);
     expectPlaced(331, 225);
-    EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror}, 31, 0)));
+    EXPECT_TRUE(sameCover(
+        cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection}, 31, 0)));
     EXPECT_FALSE(previewMarked());
     QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({151, 105}));
-    EXPECT_FALSE(drag().Dragging);
+    EXPECT_FALSE(drag().dragging);
 }
 
 // Counts the paint events a widget receives.
@@ -281,13 +284,13 @@ TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
     openDefaultPicture();
     forwardTo(3);
     PaintCounter counter;
-    form.Preview->installEventFilter(&counter);
-    drag().ShowPreview();
+    form.previewView->installEventFilter(&counter);
+    drag().showPreview();
     EXPECT_GE(counter.paints, 1);
-    form.Preview->removeEventFilter(&counter);
+    form.previewView->removeEventFilter(&counter);
 
     // Every preview pixel is the cover pixel at (x × W ÷ w, y × H ÷ h), truncated.
-    const QImage& shown = form.Preview->image();
+    const QImage& shown = form.previewView->image();
     ASSERT_EQ(shown.size(), QSize(280, 210));
     for (int y = 0; y < shown.height(); y += 7) {
         for (int x = 0; x < shown.width(); x += 3) {
@@ -299,10 +302,10 @@ TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
 
 TEST_F(PreviewDragTest, TheRunStartsWithTheBackdropColoursAndNoDrag)
 {
-    EXPECT_FALSE(drag().Dragging);
+    EXPECT_FALSE(drag().dragging);
     EXPECT_EQ(run.sequence().currentPage(), Page::Picture);
-    EXPECT_EQ(run.composer().Settings.TopColor, BackdropTopColor);
-    EXPECT_EQ(run.composer().Settings.BottomColor, BackdropBottomColor);
+    EXPECT_EQ(run.composer().settings.topColor, BackdropTopColor);
+    EXPECT_EQ(run.composer().settings.bottomColor, BackdropBottomColor);
     // The window painted its backdrop with the composer's gradient.
     EXPECT_EQ(run.composer().gradient().length(), 480);
     EXPECT_EQ(run.composer().gradient().start(), BackdropTopColor);

@@ -34,22 +34,14 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
 {
     openPicture(writePicture(QStringLiteral("shot.bmp"), 300, 220));
     const std::pair<Field, const char*> texts[] = {
-        {Field::InnerText, "Quillbox Pro"},
-        {Field::txtWide, "720"},
-        {Field::txtHigh, "540"},
-        {Field::txtTopRed, "30"},
-        {Field::txtTopGreen, "60"},
-        {Field::txtTopBlue, "120"},
-        {Field::txtBottomRed, "250"},
-        {Field::txtBottomGreen, "240"},
-        {Field::txtBottomBlue, "200"},
-        {Field::txtMirrorLen, "120"},
-        {Field::txtStartShading, "90"},
-        {Field::txtShadowLen, "45"},
-        {Field::txtAngle, "25"},
-        {Field::txtShadRed, "40"},
-        {Field::txtShadGreen, "20"},
-        {Field::txtShadBlue, "10"},
+        {Field::Caption, "Quillbox Pro"}, {Field::CoverWidth, "720"},
+        {Field::CoverHeight, "540"},      {Field::TopRed, "30"},
+        {Field::TopGreen, "60"},          {Field::TopBlue, "120"},
+        {Field::BottomRed, "250"},        {Field::BottomGreen, "240"},
+        {Field::BottomBlue, "200"},       {Field::ReflectionLength, "120"},
+        {Field::StartShading, "90"},      {Field::ShadowLength, "45"},
+        {Field::ShadowAngle, "25"},       {Field::ShadowRed, "40"},
+        {Field::ShadowGreen, "20"},       {Field::ShadowBlue, "10"},
     };
     for (const auto& [field, text] : texts)
         type(field, QString::fromUtf8(text));
@@ -57,14 +49,14 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
 
     // Drag the picture through the window: press on it, move in steps, release.
     QWindow* window = form.windowHandle();
-    const auto inWindow = [&](QPoint p) { return form.Preview->mapTo(&form, p); };
+    const auto inWindow = [&](QPoint p) { return form.previewView->mapTo(&form, p); };
     QTest::mousePress(window, Qt::LeftButton, {}, inWindow({140, 105}));
-    ASSERT_TRUE(run.preview().Dragging);
-    const QPoint start(run.preview().DragX, run.preview().DragY);
+    ASSERT_TRUE(run.preview().dragging);
+    const QPoint start(run.preview().dragX, run.preview().dragY);
     for (const QPoint p : {QPoint(150, 110), QPoint(175, 96), QPoint(181, 91)})
         QTest::mouseMove(window, inWindow(p));
     QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({181, 91}));
-    const QPoint offset = QPoint(run.preview().DragX, run.preview().DragY) - start;
+    const QPoint offset = QPoint(run.preview().dragX, run.preview().dragY) - start;
     ASSERT_NE(offset, QPoint(0, 0));
 
     const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));

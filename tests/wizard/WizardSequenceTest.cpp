@@ -15,14 +15,14 @@ protected:
     void typeSettings()
     {
         const std::pair<Field, const char*> texts[] = {
-            {Field::InnerText, "Box"},       {Field::txtWide, "640"},
-            {Field::txtHigh, "400"},         {Field::txtTopRed, "10"},
-            {Field::txtTopGreen, "40"},      {Field::txtTopBlue, "90"},
-            {Field::txtBottomRed, "200"},    {Field::txtBottomGreen, "150"},
-            {Field::txtBottomBlue, "60"},    {Field::txtMirrorLen, "80"},
-            {Field::txtStartShading, "120"}, {Field::txtShadowLen, "30"},
-            {Field::txtAngle, "40"},         {Field::txtShadRed, "20"},
-            {Field::txtShadGreen, "30"},     {Field::txtShadBlue, "20"},
+            {Field::Caption, "Box"},      {Field::CoverWidth, "640"},
+            {Field::CoverHeight, "400"},  {Field::TopRed, "10"},
+            {Field::TopGreen, "40"},      {Field::TopBlue, "90"},
+            {Field::BottomRed, "200"},    {Field::BottomGreen, "150"},
+            {Field::BottomBlue, "60"},    {Field::ReflectionLength, "80"},
+            {Field::StartShading, "120"}, {Field::ShadowLength, "30"},
+            {Field::ShadowAngle, "40"},   {Field::ShadowRed, "20"},
+            {Field::ShadowGreen, "30"},   {Field::ShadowBlue, "20"},
         };
         for (const auto& [field, text] : texts)
             type(field, QString::fromUtf8(text));
@@ -32,7 +32,7 @@ protected:
                     bool previewShown)
     {
         EXPECT_EQ(step(), wantStep);
-        EXPECT_EQ(form.CurCaption->text(), name);
+        EXPECT_EQ(form.pageNameLabel->text(), name);
         const QList<QWidget*> shown = visiblePanels();
         if (panel == nullptr) {
             EXPECT_TRUE(shown.isEmpty());
@@ -40,15 +40,15 @@ protected:
             EXPECT_EQ(shown, QList<QWidget*>{panel});
             EXPECT_EQ(panel->geometry(), QRect(332, 69, 300, 370));
         }
-        EXPECT_EQ(form.btnForv->isEnabled(), forv);
-        EXPECT_EQ(form.btnPrev->isEnabled(), prev);
-        EXPECT_EQ(form.Preview->isVisibleTo(&form), previewShown);
-        EXPECT_EQ(form.Image1->isVisibleTo(&form), !previewShown);
+        EXPECT_EQ(form.nextButton->isEnabled(), forv);
+        EXPECT_EQ(form.backButton->isEnabled(), prev);
+        EXPECT_EQ(form.previewView->isVisibleTo(&form), previewShown);
+        EXPECT_EQ(form.welcomeView->isVisibleTo(&form), !previewShown);
     }
 
     void expectPreviewShowsTheCover()
     {
-        EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), form.Preview->size()));
+        EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
     }
 };
 
@@ -75,29 +75,30 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         return [this, steps] { return expectedCover(steps); };
     };
     const State states[] = {
-        {Opened, 0, pageName(Page::Picture), form.LoadImg, true, false, false, {}, false},
-        {Forward, 1, pageName(Page::Size), form.SetSize, true, true, false, {}, false},
-        {Forward, 2, pageName(Page::Colours), form.Colors, true, true, true, composed({}), true},
-        {Forward, 3, pageName(Page::Reflection), form.Mirrors, true, true, true,
+        {Opened, 0, pageName(Page::Picture), form.picturePanel, true, false, false, {}, false},
+        {Forward, 1, pageName(Page::Size), form.sizePanel, true, true, false, {}, false},
+        {Forward, 2, pageName(Page::Colors), form.colorsPanel, true, true, true, composed({}),
+         true},
+        {Forward, 3, pageName(Page::Reflection), form.reflectionPanel, true, true, true,
          composed({S::Background}), true},
-        {Forward, 4, pageName(Page::Shadow), form.Shadows, true, true, true,
-         composed({S::Background, S::Mirror}), true},
+        {Forward, 4, pageName(Page::Shadow), form.shadowPanel, true, true, true,
+         composed({S::Background, S::Reflection}), true},
         {Forward, 5, pageName(Page::Save), nullptr, true, true, true,
-         composed({S::Background, S::Shadow, S::Mirror}), true},
+         composed({S::Background, S::Shadow, S::Reflection}), true},
         {Forward, 6, pageName(Page::Save), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
+         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
         {Back, 5, pageName(Page::Save), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Mirror, S::Credit}), true},
-        {Back, 4, pageName(Page::Shadow), form.Shadows, true, true, true,
-         composed({S::Background, S::Shadow, S::Mirror}), true},
-        {Back, 3, pageName(Page::Reflection), form.Mirrors, true, true, true,
-         composed({S::Background, S::Mirror}), true},
-        {Back, 2, pageName(Page::Colours), form.Colors, true, true, true, composed({S::Background}),
-         true},
+         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
+        {Back, 4, pageName(Page::Shadow), form.shadowPanel, true, true, true,
+         composed({S::Background, S::Shadow, S::Reflection}), true},
+        {Back, 3, pageName(Page::Reflection), form.reflectionPanel, true, true, true,
+         composed({S::Background, S::Reflection}), true},
+        {Back, 2, pageName(Page::Colors), form.colorsPanel, true, true, true,
+         composed({S::Background}), true},
         // Hidden now, the preview is still redrawn from the cover as it stands.
-        {Back, 1, pageName(Page::Size), form.SetSize, true, true, false, composed({S::Background}),
-         true},
-        {Back, 0, pageName(Page::Picture), form.LoadImg, true, false, false,
+        {Back, 1, pageName(Page::Size), form.sizePanel, true, true, false,
+         composed({S::Background}), true},
+        {Back, 0, pageName(Page::Picture), form.picturePanel, true, false, false,
          composed({S::Background}), true},
     };
     for (const State& s : states) {
@@ -129,18 +130,18 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
     }
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
     // The caption and the size were taken when page 0 was left.
-    EXPECT_EQ(picture().Text, QStringLiteral("Box"));
-    EXPECT_EQ(picture().Width, 200);
-    EXPECT_EQ(picture().Height, 150);
+    EXPECT_EQ(picture().text, QStringLiteral("Box"));
+    EXPECT_EQ(picture().width, 200);
+    EXPECT_EQ(picture().height, 150);
 }
 
 TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictureOpens)
 {
-    EXPECT_FALSE(form.btnForv->isEnabled());
-    const QString before = form.Caption->text();
+    EXPECT_FALSE(form.nextButton->isEnabled());
+    const QString before = form.titleLabel->text();
 
     dialogs.cancelOpen();
-    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
     const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
     QFile file(junk);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -148,13 +149,13 @@ TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictur
     file.close();
     openPicture(junk);
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.btnForv->isEnabled());
-    EXPECT_EQ(form.Caption->text(), before);
+    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_EQ(form.titleLabel->text(), before);
 
     openDefaultPicture();
-    EXPECT_TRUE(form.btnForv->isEnabled());
+    EXPECT_TRUE(form.nextButton->isEnabled());
     // The file's name only, not its folders.
-    EXPECT_EQ(form.Caption->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
+    EXPECT_EQ(form.titleLabel->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
     EXPECT_EQ(run.openedPath(), picturePath);
     EXPECT_EQ(step(), 0);
 }
@@ -177,25 +178,25 @@ TEST_F(WizardSequenceTest, LetterInTopRedHidesTheColoursPageUntilBackAndForward)
 {
     openDefaultPicture();
     forwardTo(2);
-    type(Field::txtTopRed, QStringLiteral("1a"));
+    type(Field::TopRed, QStringLiteral("1a"));
     markPreview();
     forward();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
     // The colours panel is gone, nothing else is shown, and nothing else moved on.
-    expectPage(2, pageName(Page::Colours), nullptr, true, true, true);
+    expectPage(2, pageName(Page::Colors), nullptr, true, true, true);
     EXPECT_TRUE(previewMarked());
     // Forward again repeats the same failing transition.
     forward();
     EXPECT_EQ(dialogs.errors().size(), 2);
-    expectPage(2, pageName(Page::Colours), nullptr, true, true, true);
+    expectPage(2, pageName(Page::Colors), nullptr, true, true, true);
 
     back();
-    expectPage(1, pageName(Page::Size), form.SetSize, true, true, false);
+    expectPage(1, pageName(Page::Size), form.sizePanel, true, true, false);
     forward();
-    expectPage(2, pageName(Page::Colours), form.Colors, true, true, true);
-    type(Field::txtTopRed, QStringLiteral("12"));
+    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
+    type(Field::TopRed, QStringLiteral("12"));
     forward();
-    expectPage(3, pageName(Page::Reflection), form.Mirrors, true, true, true);
+    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
     EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
@@ -203,13 +204,13 @@ TEST_F(WizardSequenceTest, BackShowsTheTargetPageBeforeItsPassesRun)
 {
     openDefaultPicture();
     forwardTo(4);
-    type(Field::txtMirrorLen, QStringLiteral("long"));
+    type(Field::ReflectionLength, QStringLiteral("long"));
     markPreview();
     back();
     EXPECT_EQ(dialogs.errors(),
               QStringList{QStringLiteral("'long' is not a valid integer value.")});
     // The reflection page and its name are shown, but the step is still 4.
-    expectPage(4, pageName(Page::Reflection), form.Mirrors, true, true, true);
+    expectPage(4, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the reflection pass failed.
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
@@ -233,14 +234,14 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
         << dialogs.errors().front().toStdString();
     expectPage(5, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(sameCover(
-        cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit})));
+        cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit})));
 
     // The next try draws the credit line once more at the same place.
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
     expectPage(6, pageName(Page::Save), nullptr, false, true, true);
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror,
+    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection,
                                                   Step::Credit, Step::Credit})));
     EXPECT_TRUE(QFile::exists(goodPath));
     EXPECT_EQ(dialogs.proposedSaveNames().size(), 2);
@@ -250,26 +251,27 @@ TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShow
 {
     openDefaultPicture();
     forwardTo(5);
-    const QImage beforeSave = form.Preview->image();
+    const QImage beforeSave = form.previewView->image();
     dialogs.cancelSave();
     forward();
     EXPECT_TRUE(dialogs.errors().isEmpty());
     expectPage(6, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
-        expectedCover({Step::Background, Step::Shadow, Step::Mirror, Step::Credit});
+        expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
     EXPECT_TRUE(sameCover(cover(), credited));
-    EXPECT_EQ(form.Preview->image(), scaledPreview(credited, form.Preview->size()));
-    EXPECT_NE(form.Preview->image(), beforeSave);
+    EXPECT_EQ(form.previewView->image(), scaledPreview(credited, form.previewView->size()));
+    EXPECT_NE(form.previewView->image(), beforeSave);
 
     // Back twice: the first changes only the step, the second recomposes
     // without the credit; saving again then takes "Далее >" twice.
     back();
     expectPage(5, pageName(Page::Save), nullptr, false, true, true);
     back();
-    expectPage(4, pageName(Page::Shadow), form.Shadows, true, true, true);
+    expectPage(4, pageName(Page::Shadow), form.shadowPanel, true, true, true);
     forward();
     expectPage(5, pageName(Page::Save), nullptr, true, true, true);
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Mirror})));
+    EXPECT_TRUE(
+        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     dialogs.cancelSave();
     forward();
     expectPage(6, pageName(Page::Save), nullptr, false, true, true);
@@ -281,57 +283,57 @@ TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
     openDefaultPicture();
     forwardTo(3);
     PreviewDrag& drag = run.preview();
-    const QPoint centre(form.Preview->width() / 2, form.Preview->height() / 2);
-    QTest::mousePress(form.Preview, Qt::LeftButton, {}, centre);
-    QTest::mouseMove(form.Preview, centre + QPoint(-40, 25));
-    QTest::mouseRelease(form.Preview, Qt::LeftButton, {}, centre + QPoint(-40, 25));
-    ASSERT_FALSE(drag.Dragging);
-    ASSERT_NE(picture().Left, 300);
+    const QPoint centre(form.previewView->width() / 2, form.previewView->height() / 2);
+    QTest::mousePress(form.previewView, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(form.previewView, centre + QPoint(-40, 25));
+    QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, centre + QPoint(-40, 25));
+    ASSERT_FALSE(drag.dragging);
+    ASSERT_NE(picture().left, 300);
 
     back();
     back();
     forward();
-    EXPECT_EQ(picture().Left, 300);
-    EXPECT_EQ(picture().Top, 225);
-    EXPECT_EQ(picture().Right, 500);
-    EXPECT_EQ(picture().Bottom, 375);
+    EXPECT_EQ(picture().left, 300);
+    EXPECT_EQ(picture().top, 225);
+    EXPECT_EQ(picture().right, 500);
+    EXPECT_EQ(picture().bottom, 375);
 }
 
 TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
 {
     openDefaultPicture();
-    ASSERT_EQ(form.Preview->geometry(), QRect(30, 57, 280, 363));
+    ASSERT_EQ(form.previewView->geometry(), QRect(30, 57, 280, 363));
     const int outerWidth = form.frameGeometry().width();
     const int outerHeight = form.frameGeometry().height();
     // On the offscreen platform the window may have no frame.
     ASSERT_GE(outerWidth, 640);
     ASSERT_GE(outerHeight, 480);
-    const int captionHeight = form.Caption->height();
+    const int captionHeight = form.titleLabel->height();
 
     // 800 × 600: the height is refitted from the width, then centred.
     forwardTo(2);
-    EXPECT_EQ(form.Preview->geometry(),
+    EXPECT_EQ(form.previewView->geometry(),
               QRect(30, (outerHeight + captionHeight - 210) / 2, 280, 210));
-    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(280, 210)));
-    const int top = form.Preview->y();
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(280, 210)));
+    const int top = form.previewView->y();
 
     // 600 × 800: the width from the height that the first fit left; 157.5
     // goes to the even 158.
     back();
-    type(Field::txtWide, QStringLiteral("600"));
-    type(Field::txtHigh, QStringLiteral("800"));
+    type(Field::CoverWidth, QStringLiteral("600"));
+    type(Field::CoverHeight, QStringLiteral("800"));
     forward();
-    EXPECT_EQ(form.Preview->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
+    EXPECT_EQ(form.previewView->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
     // The resized preview is filled completely by the next redraw.
-    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(158, 210)));
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(158, 210)));
 
     // Landscape again: the height from the narrowed width.
     back();
-    type(Field::txtWide, QStringLiteral("800"));
-    type(Field::txtHigh, QStringLiteral("600"));
+    type(Field::CoverWidth, QStringLiteral("800"));
+    type(Field::CoverHeight, QStringLiteral("600"));
     forward();
-    EXPECT_EQ(form.Preview->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
-    EXPECT_EQ(form.Preview->image(), scaledPreview(cover(), QSize(158, 118)));
+    EXPECT_EQ(form.previewView->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(158, 118)));
 }
 
 } // namespace

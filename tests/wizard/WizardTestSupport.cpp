@@ -37,26 +37,26 @@ Surface composedCover(const FieldValues& fields, const QString& path,
 {
     Composer composer(fields);
     composer.openPicture([&] { return openPictureFile(path); });
-    composer.ReadPicture();
-    composer.ApplySize();
+    composer.readPicture();
+    composer.applySize();
     composer.movePicture(dx, dy);
     for (Step step : steps) {
         switch (step) {
         case Step::Background:
-            composer.BackgroundPass();
+            composer.paintBackground();
             break;
         case Step::Shadow:
-            composer.ShadowPass();
+            composer.paintShadow();
             break;
-        case Step::Mirror:
-            composer.MirrorPass();
+        case Step::Reflection:
+            composer.paintPictureWithReflection();
             break;
         case Step::Credit:
-            composer.DrawCredit();
+            composer.drawCredit();
             break;
         }
     }
-    return std::move(*composer.Cover.Bitmap);
+    return std::move(*composer.cover.bitmap);
 }
 
 ::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected)
@@ -88,7 +88,7 @@ QImage scaledPreview(const Surface& cover, QSize size)
     return image;
 }
 
-FieldValues fieldValuesOf(const TMainForm& form)
+FieldValues fieldValuesOf(const MainWindow& form)
 {
     FieldValues values;
     for (int i = 0; i < FieldCount; ++i)
@@ -119,7 +119,7 @@ void WizardFixture::openPicture(const QString& path)
 {
     picturePath = path;
     dialogs.answerOpen(path);
-    QTest::mouseClick(form.btnOpen, Qt::LeftButton);
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
 }
 
 void WizardFixture::openDefaultPicture()
@@ -129,12 +129,12 @@ void WizardFixture::openDefaultPicture()
 
 void WizardFixture::forward()
 {
-    QTest::mouseClick(form.btnForv, Qt::LeftButton);
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
 }
 
 void WizardFixture::back()
 {
-    QTest::mouseClick(form.btnPrev, Qt::LeftButton);
+    QTest::mouseClick(form.backButton, Qt::LeftButton);
 }
 
 void WizardFixture::forwardTo(int target)
@@ -162,7 +162,8 @@ Surface WizardFixture::expectedCover(const std::vector<Step>& steps, int32_t dx,
 QList<QWidget*> WizardFixture::visiblePanels()
 {
     QList<QWidget*> shown;
-    for (QWidget* panel : {form.LoadImg, form.SetSize, form.Colors, form.Mirrors, form.Shadows})
+    for (QWidget* panel : {form.picturePanel, form.sizePanel, form.colorsPanel,
+                           form.reflectionPanel, form.shadowPanel})
         if (panel->isVisibleTo(&form))
             shown << panel;
     return shown;
@@ -170,12 +171,12 @@ QList<QWidget*> WizardFixture::visiblePanels()
 
 void WizardFixture::markPreview()
 {
-    form.Preview->image().setPixelColor(0, 0, QColor(1, 2, 3));
+    form.previewView->image().setPixelColor(0, 0, QColor(1, 2, 3));
 }
 
 bool WizardFixture::previewMarked()
 {
-    return form.Preview->image().pixelColor(0, 0) == QColor(1, 2, 3);
+    return form.previewView->image().pixelColor(0, 0) == QColor(1, 2, 3);
 }
 
 } // namespace quill::test

@@ -27,11 +27,11 @@ namespace quill::test {
 // colour (255, 0, 255) punched into a block and a scattered grid.
 Surface patternedPicture(int32_t width, int32_t height);
 
-// What a direct composition runs after ReadPicture and ApplySize.
-enum class Step { Background, Shadow, Mirror, Credit };
+// What a direct composition runs after readPicture and applySize.
+enum class Step { Background, Shadow, Reflection, Credit };
 
 // The cover a Composer over `fields` makes from the picture file at `path`,
-// opened the way the open button does it, after ReadPicture, ApplySize, the
+// opened the way the open button does it, after readPicture, applySize, the
 // picture moved by (dx, dy) from the centre as a drag moves it, and `steps`.
 Surface composedCover(const FieldValues& fields, const QString& path,
                       const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
@@ -39,11 +39,11 @@ Surface composedCover(const FieldValues& fields, const QString& path,
 // Equal size and equal bytes in every pixel; the first difference otherwise.
 ::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected);
 
-// The preview image ShowPreview makes from `cover` for a preview of `size`.
+// The preview image showPreview makes from `cover` for a preview of `size`.
 QImage scaledPreview(const Surface& cover, QSize size);
 
 // The texts of the window's fields.
-FieldValues fieldValuesOf(const TMainForm& form);
+FieldValues fieldValuesOf(const MainWindow& form);
 
 // A shown window with a run behind it, scripted dialogs, and a folder for files.
 class WizardFixture : public ::testing::Test {
@@ -65,8 +65,8 @@ protected:
     void type(Field field, const QString& text);
 
     int step() { return int(run.sequence().currentPage()); }
-    const Surface& cover() { return *run.composer().Cover.Bitmap; }
-    const tImg& picture() { return run.composer().Picture; }
+    const Surface& cover() { return *run.composer().cover.bitmap; }
+    const ImageRecord& picture() { return run.composer().picture; }
     // The direct composition with the window's current field texts.
     Surface expectedCover(const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
     // The panels among the five that are visible.
@@ -78,7 +78,7 @@ protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     WizardRun run{dialogs};
-    TMainForm& form = run.form();
+    MainWindow& form = run.form();
     QString picturePath;
 };
 

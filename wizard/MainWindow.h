@@ -27,13 +27,13 @@ namespace quill {
 // Every event handler connected through bindHandler runs through the error
 // display: a failure ends the handler, is shown in the failure box, and the
 // event loop goes on.
-class TMainForm : public QWidget, public FieldSource {
+class MainWindow : public QWidget, public FieldSource {
     Q_OBJECT
 public:
-    // Builds every component, then runs FormCreate: fixes the client area at
-    // 640 × 480, sets `gradient` for the backdrop and paints it once into BG,
+    // Builds every component, then runs arrangeComponents: fixes the client area at
+    // 640 × 480, sets `gradient` for the backdrop and paints it once into backdropView,
     // and lays the components out.
-    TMainForm(UserDialogs& dialogs, Gradient& gradient, QWidget* parent = nullptr);
+    MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent = nullptr);
 
     QString fieldText(Field field) const override;
     QLineEdit* field(Field field) const { return fields_[size_t(field)]; }
@@ -48,7 +48,7 @@ public:
         return connectHandler(sender, signal, this, dialogs_, std::move(handler));
     }
 
-    // Places the first page's panel (LoadImg) in the panel column: below the
+    // Places the first page's panel (picturePanel) in the panel column: below the
     // page name, down to the buttons. Every other page's panel takes its place.
     void placeFirstPage();
 
@@ -57,66 +57,66 @@ public:
     void showCentred();
 
     // Closes the window, which ends the event loop; nothing is asked.
-    void btnExitClick();
+    void exitWizard();
 
     // Drawn on the window, bottom to top.
-    BitmapView* BG;
-    PreviewView* Preview;
-    AutoSizeLabel* CurCaption;
-    FittedPictureView* Image1;
-    AutoSizeLabel* Caption;
-    AutoSizeLabel* Label1;
+    BitmapView* backdropView;
+    PreviewView* previewView;
+    AutoSizeLabel* pageNameLabel;
+    FittedPictureView* welcomeView;
+    AutoSizeLabel* titleLabel;
+    AutoSizeLabel* versionLabel;
 
-    QPushButton* btnForv;
-    QPushButton* btnPrev;
-    QPushButton* btnExit;
+    QPushButton* nextButton;
+    QPushButton* backButton;
+    QPushButton* exitButton;
 
     // Page 0: the picture and the caption text.
-    BevelPanel* LoadImg;
-    QPushButton* btnOpen;
-    AutoSizeLabel* Label2;
-    QLineEdit* InnerText;
+    BevelPanel* picturePanel;
+    QPushButton* openButton;
+    AutoSizeLabel* captionLabel;
+    QLineEdit* captionEdit;
 
     // Page 1: the cover size.
-    BevelPanel* SetSize;
-    AutoSizeLabel* Label3;
-    AutoSizeLabel* Label4;
-    AutoSizeLabel* Label5;
-    QLineEdit* txtWide;
-    QLineEdit* txtHigh;
+    BevelPanel* sizePanel;
+    AutoSizeLabel* sizePromptLabel;
+    AutoSizeLabel* widthLabel;
+    AutoSizeLabel* heightLabel;
+    QLineEdit* coverWidthEdit;
+    QLineEdit* coverHeightEdit;
 
     // Page 2: the colours.
-    BevelPanel* Colors;
-    ClickableLabel* Label20;
-    ClickableLabel* Label13;
-    ClickableLabel* Label15;
-    QLineEdit* txtTopRed;
-    QLineEdit* txtTopGreen;
-    QLineEdit* txtTopBlue;
-    QLineEdit* txtBottomRed;
-    QLineEdit* txtBottomGreen;
-    QLineEdit* txtBottomBlue;
-    QLineEdit* txtTransRed;
-    QLineEdit* txtTransGreen;
-    QLineEdit* txtTransBlue;
+    BevelPanel* colorsPanel;
+    ClickableLabel* topColorLabel;
+    ClickableLabel* bottomColorLabel;
+    ClickableLabel* transparentColorLabel;
+    QLineEdit* topRedEdit;
+    QLineEdit* topGreenEdit;
+    QLineEdit* topBlueEdit;
+    QLineEdit* bottomRedEdit;
+    QLineEdit* bottomGreenEdit;
+    QLineEdit* bottomBlueEdit;
+    QLineEdit* transparentRedEdit;
+    QLineEdit* transparentGreenEdit;
+    QLineEdit* transparentBlueEdit;
 
     // Page 3: the reflection.
-    BevelPanel* Mirrors;
-    AutoSizeLabel* Label7;
-    AutoSizeLabel* Label8;
-    QLineEdit* txtMirrorLen;
-    QLineEdit* txtStartShading;
+    BevelPanel* reflectionPanel;
+    AutoSizeLabel* reflectionLengthLabel;
+    AutoSizeLabel* startShadingLabel;
+    QLineEdit* reflectionLengthEdit;
+    QLineEdit* startShadingEdit;
 
     // Page 4: the shadow.
-    BevelPanel* Shadows;
-    AutoSizeLabel* Label10;
-    AutoSizeLabel* Label11;
-    ClickableLabel* Label14;
-    QLineEdit* txtShadowLen;
-    QLineEdit* txtShadRed;
-    QLineEdit* txtShadGreen;
-    QLineEdit* txtShadBlue;
-    QLineEdit* txtAngle;
+    BevelPanel* shadowPanel;
+    AutoSizeLabel* shadowLengthLabel;
+    AutoSizeLabel* shadowAngleLabel;
+    ClickableLabel* shadowColorLabel;
+    QLineEdit* shadowLengthEdit;
+    QLineEdit* shadowRedEdit;
+    QLineEdit* shadowGreenEdit;
+    QLineEdit* shadowBlueEdit;
+    QLineEdit* shadowAngleEdit;
 
 signals:
     // One file was dropped on the window while the first page showed. Sent
@@ -131,14 +131,15 @@ protected:
 private:
     bool acceptsDrop(const QMimeData* data) const;
     void buildWindowComponents();
-    void buildLoadPage();
+    void buildPicturePage();
     void buildSizePage();
     void buildColorsPage();
-    void buildMirrorPage();
+    void buildReflectionPage();
     void buildShadowPage();
     void setTabOrders();
+    void nameComponents();
     QLineEdit* makeEdit(QWidget* panel, Field field, int left, int top, int width);
-    void FormCreate(Gradient& gradient);
+    void arrangeComponents(Gradient& gradient);
 
     UserDialogs& dialogs_;
     std::array<QLineEdit*, FieldCount> fields_{};

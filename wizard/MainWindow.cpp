@@ -1,0 +1,349 @@
+#include "MainWindow.h"
+
+#include "Backdrop.h"
+#include "PreviewFit.h"
+#include "WelcomePicture.h"
+#include "WindowManagerHints.h"
+#include "WizardSequence.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScreen>
+#include <QStyle>
+#include <limits>
+
+namespace quill {
+namespace {
+
+constexpr int ClientWidth = 640;
+constexpr int ClientHeight = 480;
+constexpr int EditHeight = 21;
+
+// The path of the one local file `data` carries, or an empty text when it
+// carries anything else.
+QString droppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile())
+        return QString();
+    return data->urls().front().toLocalFile();
+}
+
+const QColor RedTint(255, 127, 127);
+const QColor GreenTint(127, 255, 127);
+const QColor BlueTint(127, 127, 255);
+
+QFont tahoma(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void setBase(QLineEdit* edit, const QColor& colour)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, colour);
+    edit->setPalette(p);
+}
+
+QPushButton* makeButton(const QString& text, QWidget* parent, int width, int height)
+{
+    auto* button = new QPushButton(text, parent);
+    button->resize(width, height);
+    return button;
+}
+
+AutoSizeLabel* makeLabel(const QString& text, QWidget* parent, int left, int top)
+{
+    auto* label = new AutoSizeLabel(text, parent);
+    label->move(left, top);
+    return label;
+}
+
+ClickableLabel* makeColourLabel(const QString& text, QWidget* parent, int left, int top)
+{
+    auto* label = new ClickableLabel(text, parent);
+    label->move(left, top);
+    label->setToolTip(QStringLiteral("Для изменения цвета, щелкните сюда"));
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      dialogs_(dialogs)
+{
+    setWindowTitle(QStringLiteral("Quillbox"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    p.setColor(QPalette::WindowText, Qt::white);
+    setPalette(p);
+    setAutoFillBackground(true);
+    setFont(tahoma(11, false));
+    setAcceptDrops(true);
+
+    // Creation order is stacking order: the graphic components first, then
+    // the buttons and panels above them.
+    buildWindowComponents();
+    nextButton = makeButton(QStringLiteral("Далее >"), this, 75, 25);
+    backButton = makeButton(QStringLiteral("< Назад"), this, 75, 25);
+    exitButton = makeButton(QStringLiteral("Выход"), this, 75, 25);
+    nextButton->setEnabled(false);
+    backButton->setEnabled(false);
+    buildPicturePage();
+    buildSizePage();
+    buildColorsPage();
+    buildReflectionPage();
+    buildShadowPage();
+    setTabOrders();
+    nameComponents();
+
+    bindHandler(exitButton, &QPushButton::clicked, [this] { exitWizard(); });
+
+    arrangeComponents(gradient);
+}
+
+void MainWindow::buildWindowComponents()
+{
+    backdropView = new BitmapView(this);
+
+    previewView = new PreviewView(this);
+    previewView->setToolTip(
+        QStringLiteral("Нажмите и удерживайте кнопку мыши, чтобы переместить картинку"));
+    previewView->hide();
+
+    pageNameLabel = new AutoSizeLabel(pageName(Page::Picture), this);
+    pageNameLabel->setFont(tahoma(21, true));
+    pageNameLabel->move(0, 39);
+
+    welcomeView = new FittedPictureView(this);
+    welcomeView->setPicture(welcomePicture());
+
+    titleLabel = new AutoSizeLabel(QStringLiteral("Мастер создания обложек"), this);
+    titleLabel->setFont(tahoma(27, true));
+    titleLabel->move(0, 0);
+
+    versionLabel = new AutoSizeLabel(QStringLiteral("Quillbox " QUILLBOX_VERSION), this);
+    versionLabel->setFont(tahoma(13, false));
+}
+
+void MainWindow::nameComponents()
+{
+    // The names the window's components have always had: tests and UI
+    // automation find them by these. The edit fields carry their field names.
+    const std::pair<QWidget*, const char*> names[] = {
+        {backdropView, "BG"},           {previewView, "Preview"},
+        {pageNameLabel, "CurCaption"},  {welcomeView, "Image1"},
+        {titleLabel, "Caption"},        {versionLabel, "Label1"},
+        {nextButton, "btnForv"},        {backButton, "btnPrev"},
+        {exitButton, "btnExit"},        {picturePanel, "LoadImg"},
+        {openButton, "btnOpen"},        {captionLabel, "Label2"},
+        {sizePanel, "SetSize"},         {sizePromptLabel, "Label3"},
+        {widthLabel, "Label4"},         {heightLabel, "Label5"},
+        {colorsPanel, "Colors"},        {topColorLabel, "Label20"},
+        {bottomColorLabel, "Label13"},  {transparentColorLabel, "Label15"},
+        {reflectionPanel, "Mirrors"},   {reflectionLengthLabel, "Label7"},
+        {startShadingLabel, "Label8"},  {shadowPanel, "Shadows"},
+        {shadowLengthLabel, "Label10"}, {shadowAngleLabel, "Label11"},
+        {shadowColorLabel, "Label14"},
+    };
+    for (const auto& [widget, name] : names)
+        widget->setObjectName(QLatin1String(name));
+}
+
+QLineEdit* MainWindow::makeEdit(QWidget* panel, Field field, int left, int top, int width)
+{
+    auto* edit = new QLineEdit(defaultFieldText(field), panel);
+    edit->setObjectName(fieldName(field));
+    // Free text of any length: only the conversion decides what is valid.
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setGeometry(left, top, width, EditHeight);
+    edit->setFont(tahoma(11, false));
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Text, Qt::black);
+    edit->setPalette(p);
+    fields_[size_t(field)] = edit;
+    return edit;
+}
+
+void MainWindow::buildPicturePage()
+{
+    picturePanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
+    picturePanel->resize(PagePanelColumnWidth, picturePanel->height());
+    openButton = makeButton(QStringLiteral("Открыть изображение"), picturePanel, 122, 22);
+    openButton->move(96, 19);
+    captionLabel = makeLabel(QStringLiteral("Текст для подписи картинки"), picturePanel, 8, 79);
+    captionEdit = makeEdit(picturePanel, Field::Caption, 161, 76, 134);
+}
+
+void MainWindow::buildSizePage()
+{
+    sizePanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
+    sizePromptLabel = makeLabel(QStringLiteral("Введите размеры обложки "), sizePanel, 15, 8);
+    widthLabel = makeLabel(QStringLiteral("Ширина"), sizePanel, 80, 38);
+    heightLabel = makeLabel(QStringLiteral("Высота"), sizePanel, 80, 70);
+    coverWidthEdit = makeEdit(sizePanel, Field::CoverWidth, 142, 35, 67);
+    coverHeightEdit = makeEdit(sizePanel, Field::CoverHeight, 142, 67, 67);
+}
+
+void MainWindow::buildColorsPage()
+{
+    colorsPanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
+    topColorLabel = makeColourLabel(QStringLiteral("Цвет фона сверху"), colorsPanel, 8, 10);
+    bottomColorLabel = makeColourLabel(QStringLiteral("Цвет фона снизу"), colorsPanel, 15, 44);
+    transparentColorLabel = makeColourLabel(QStringLiteral("Прозрачный цвет"), colorsPanel, 12, 80);
+    topRedEdit = makeEdit(colorsPanel, Field::TopRed, 107, 10, 30);
+    topGreenEdit = makeEdit(colorsPanel, Field::TopGreen, 151, 10, 30);
+    topBlueEdit = makeEdit(colorsPanel, Field::TopBlue, 195, 10, 30);
+    bottomRedEdit = makeEdit(colorsPanel, Field::BottomRed, 107, 44, 30);
+    bottomGreenEdit = makeEdit(colorsPanel, Field::BottomGreen, 151, 44, 30);
+    bottomBlueEdit = makeEdit(colorsPanel, Field::BottomBlue, 195, 44, 30);
+    transparentRedEdit = makeEdit(colorsPanel, Field::TransparentRed, 107, 79, 30);
+    transparentGreenEdit = makeEdit(colorsPanel, Field::TransparentGreen, 151, 79, 30);
+    transparentBlueEdit = makeEdit(colorsPanel, Field::TransparentBlue, 195, 79, 30);
+    for (QLineEdit* edit : {topRedEdit, bottomRedEdit, transparentRedEdit})
+        setBase(edit, RedTint);
+    for (QLineEdit* edit : {topGreenEdit, bottomGreenEdit, transparentGreenEdit})
+        setBase(edit, GreenTint);
+    for (QLineEdit* edit : {topBlueEdit, bottomBlueEdit, transparentBlueEdit})
+        setBase(edit, BlueTint);
+}
+
+void MainWindow::buildReflectionPage()
+{
+    reflectionPanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
+    reflectionLengthLabel = makeLabel(QStringLiteral("Длина затенения"), reflectionPanel, 80, 30);
+    startShadingLabel = makeLabel(QStringLiteral("Начальное затенение"), reflectionPanel, 56, 65);
+    reflectionLengthEdit = makeEdit(reflectionPanel, Field::ReflectionLength, 174, 27, 67);
+    startShadingEdit = makeEdit(reflectionPanel, Field::StartShading, 173, 60, 67);
+    setBase(reflectionLengthEdit, Qt::white);
+    setBase(startShadingEdit, Qt::white);
+}
+
+void MainWindow::buildShadowPage()
+{
+    shadowPanel = new BevelPanel(Bevel::Raised, Bevel::Lowered, this);
+    shadowLengthLabel = makeLabel(QStringLiteral("Длина тени"), shadowPanel, 133, 20);
+    shadowAngleLabel = makeLabel(QStringLiteral("Угол наклона от вертикали"), shadowPanel, 48, 54);
+    shadowColorLabel = makeColourLabel(QStringLiteral("Цвет тени"), shadowPanel, 64, 91);
+    shadowLengthEdit = makeEdit(shadowPanel, Field::ShadowLength, 206, 17, 43);
+    shadowRedEdit = makeEdit(shadowPanel, Field::ShadowRed, 137, 89, 33);
+    shadowGreenEdit = makeEdit(shadowPanel, Field::ShadowGreen, 176, 89, 33);
+    shadowBlueEdit = makeEdit(shadowPanel, Field::ShadowBlue, 215, 89, 33);
+    shadowAngleEdit = makeEdit(shadowPanel, Field::ShadowAngle, 208, 51, 41);
+    setBase(shadowRedEdit, RedTint);
+    setBase(shadowGreenEdit, GreenTint);
+    setBase(shadowBlueEdit, BlueTint);
+
+    // Until a page shows them, the later panels wait hidden at the first one's place.
+    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel}) {
+        panel->resize(PagePanelColumnWidth, panel->height());
+        panel->hide();
+    }
+}
+
+void MainWindow::setTabOrders()
+{
+    // The window's buttons, then each panel's controls, panels in page order.
+    QWidget* const order[] = {
+        nextButton,           backButton,         exitButton,           openButton,
+        captionEdit,          coverWidthEdit,     coverHeightEdit,      topRedEdit,
+        topGreenEdit,         topBlueEdit,        bottomRedEdit,        bottomGreenEdit,
+        bottomBlueEdit,       transparentRedEdit, transparentGreenEdit, transparentBlueEdit,
+        reflectionLengthEdit, startShadingEdit,   shadowLengthEdit,     shadowRedEdit,
+        shadowGreenEdit,      shadowBlueEdit,     shadowAngleEdit,
+    };
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+QString MainWindow::fieldText(Field field) const
+{
+    return fields_[size_t(field)]->text();
+}
+
+void MainWindow::arrangeComponents(Gradient& gradient)
+{
+    setFixedSize(ClientWidth, ClientHeight);
+
+    backdropView->setGeometry(0, 0, ClientWidth, ClientHeight);
+    backdropView->bitmap() = Surface(ClientWidth, ClientHeight);
+    // Painted once: neither the colour fields nor any recomposition touch it.
+    paintBackdrop(backdropView->bitmap(), gradient);
+
+    const int W = backdropView->width();
+    const int H = backdropView->height();
+
+    nextButton->move(nextButton->x(), H - nextButton->height() - 8);
+    backButton->move(backButton->x(), nextButton->y());
+    exitButton->move(exitButton->x(), nextButton->y());
+    nextButton->move(W - nextButton->width() - 8, nextButton->y());
+    backButton->move(nextButton->x() - nextButton->width() - 2, backButton->y());
+    exitButton->move(backButton->x() - nextButton->width() - 8, exitButton->y());
+
+    pageNameLabel->move(W - PagePanelColumnWidth, pageNameLabel->y());
+    pageNameLabel->setText(pageName(Page::Picture));
+
+    placeFirstPage();
+    picturePanel->show();
+    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel})
+        panel->setGeometry(picturePanel->geometry());
+
+    previewView->setGeometry(30, titleLabel->height() + 30, W - 360, H - 90 - titleLabel->height());
+    previewView->hide();
+    welcomeView->setGeometry(previewView->geometry());
+
+    versionLabel->move(8, H - 8 - versionLabel->height());
+}
+
+void MainWindow::placeFirstPage()
+{
+    const int top = pageNameLabel->y() + pageNameLabel->height() + 8;
+    picturePanel->setGeometry(backdropView->width() - PagePanelColumnWidth - 8, top,
+                              picturePanel->width(),
+                              backdropView->height() - top - nextButton->height() - 16);
+}
+
+void MainWindow::showCentred()
+{
+    if (QScreen* s = screen())
+        setGeometry(
+            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    askForCloseAndMoveOnly(*this);
+    show();
+}
+
+void MainWindow::exitWizard()
+{
+    close();
+}
+
+bool MainWindow::acceptsDrop(const QMimeData* data) const
+{
+    // Pictures are opened on the first page only, as with "Открыть изображение".
+    return picturePanel->isVisibleTo(this) && !droppedFile(data).isEmpty();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsDrop(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!acceptsDrop(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    const QString path = droppedFile(event->mimeData());
+    QMetaObject::invokeMethod(
+        this, [this, path] { emit pictureDropped(path); }, Qt::QueuedConnection);
+}
+
+} // namespace quill
