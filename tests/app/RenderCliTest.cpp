@@ -184,10 +184,8 @@ TEST_F(RenderCli, OptionsActLikeTheirFields)
 
 TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
 {
-    QFile png(path("pic.png"));
-    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    QImage(4, 4, QImage::Format_RGB32).save(&png, "PNG");
-    png.close();
+    // Text that no reader takes for a picture.
+    writeFile(path("notes.txt"), "Covers for the spring catalogue, one per screenshot.\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
     // Files are named in messages by their full path, as the wizard's
@@ -208,7 +206,7 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
         {{"--offset", "x,0"}, "'x' is not a valid integer value."},
         {{"--offset=,5"}, "'' is not a valid integer value."},
         {{"--height", "-1"}, "Range check error."},
-        {{"pic.png"}, "Bitmap image is not valid."},
+        {{"notes.txt"}, "Bitmap image is not valid."},
         {{"nope.jpg"},
          QStringLiteral("Cannot open file \"%1\". No such file or directory.")
              .arg(path("nope.jpg"))},
@@ -231,7 +229,7 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, c.message + QLatin1Char('\n'));
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pic.png"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.txt"});
     }
 
     const RenderRun empty = render({"--width", "0", "-o", "c.bmp"});
