@@ -72,4 +72,13 @@ QImage uninitialisedImage(int32_t width, int32_t height)
                   QImage::Format_BGR888, unmap, mapping);
 }
 
+void adviseHugePages(void* start, size_t bytes)
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(start);
+    const uintptr_t begin = (first + HugePageBytes - 1) / HugePageBytes * HugePageBytes;
+    const uintptr_t end = (first + bytes) / HugePageBytes * HugePageBytes;
+    if (bytes >= OwnMappingFromBytes && begin < end)
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 } // namespace quill

@@ -14,4 +14,9 @@ namespace quill {
 // the caller has checked the size against the bitmap limit.
 QImage uninitialisedImage(int32_t width, int32_t height);
 
+// Asks the system to back the whole huge pages inside a large buffer that
+// has not been touched yet (a picture file about to be read into it) with
+// huge pages, for the same reason.
+void adviseHugePages(void* start, size_t bytes);
+
 } // namespace quill

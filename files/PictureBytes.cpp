@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "FileDescriptor.h"
+#include "ImageMemory.h"
 #include "Messages.h"
 #include "SystemReason.h"
 
@@ -36,6 +37,7 @@ QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes,
                 break;
             judged = true;
             data.reserve(qsizetype(std::clamp(expectedBytes, qint64(data.size()), maxBytes)));
+            adviseHugePages(data.data() + data.size(), size_t(data.capacity() - data.size()));
         }
         const qint64 have = data.size();
         const qint64 room = judged ? data.capacity() - have : HeadBytes;

@@ -1,5 +1,6 @@
 #include "CoverBmpWriter.h"
 #include "Messages.h"
+#include "RenderFixtures.h"
 #include "RenderJob.h"
 #include "RenderProcess.h"
 
@@ -16,26 +17,7 @@
 using namespace quill;
 using namespace quill::test;
 
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The cover a request gives, composed in this process. A picture path must
 // be absolute here: this process works in another folder.
@@ -49,16 +31,6 @@ RenderRequest requestFor(const QString& picture)
     RenderRequest request;
     request.picturePath = picture;
     return request;
-}
-
-// A small picture of its own, so that covers made from it differ from the sample's.
-QByteArray pictureBmp()
-{
-    Surface picture(64, 48);
-    for (int32_t y = 0; y < 48; ++y)
-        for (int32_t x = 0; x < 64 * 3; ++x)
-            picture.rowAddress(y)[x] = uint8_t(x * 7 + y * 13);
-    return encodeCoverBmp(picture);
 }
 
 bool isCharDevice(const QString& path)
