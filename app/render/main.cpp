@@ -11,6 +11,7 @@
 #include "SafeFileWrite.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -99,8 +100,15 @@ int renderSingle(const quill::RenderRequest& request, char* programName)
         std::async(std::launch::async | std::launch::deferred, [&request, qtReady] {
             return quill::openRequestedPicture(request, [qtReady] { qtReady.wait(); });
         });
-    const std::unique_ptr<QGuiApplication> app = startQt(programName);
-    const bool fonts = registerFonts();
+    std::unique_ptr<QGuiApplication> app;
+    bool fonts = false;
+    try {
+        app = startQt(programName);
+        fonts = registerFonts();
+    } catch (...) {
+        qtStarted.set_value(); // the picture's thread must not wait for ever
+        throw;
+    }
     qtStarted.set_value();
     if (!fonts)
         return ExitFailure;
@@ -114,6 +122,10 @@ int renderBatch(const quill::CoverPlan& plan, int jobs, char* programName)
     const std::unique_ptr<QGuiApplication> app = startQt(programName);
     if (!registerFonts())
         return ExitFailure;
+    // A pipe whose reader has gone is a failed write of one cover, never the
+    // end of the run. Set once for all jobs: each writer's own setting and
+    // restoring of it would race with the others'.
+    std::signal(SIGPIPE, SIG_IGN);
     quill::BatchProgress progress(int(plan.covers.size()), STDERR_FILENO);
     quill::renderCovers(plan.covers, jobs, progress);
     progress.finish();
