@@ -6,9 +6,11 @@
 #include "CoverBmpWriter.h"
 #include "CoverPngWriter.h"
 #include "Failure.h"
+#include "FieldReading.h"
 #include "ImageRecord.h"
 #include "IntConvert.h"
-#include "PictureOpener.h"
+#include "PictureBytes.h"
+#include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
 
 #include <QFile>
@@ -24,6 +26,14 @@ QString fullPath(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
+// The transparent colour as the background pass reads it from its fields.
+ColorRef transparentColourOf(const RenderRequest& request)
+{
+    return makeColorRef(fieldByte(request.fields, Field::txtTransRed),
+                        fieldByte(request.fields, Field::txtTransGreen),
+                        fieldByte(request.fields, Field::txtTransBlue));
+}
+
 } // namespace
 
 Surface loadSamplePicture()
@@ -34,13 +44,27 @@ Surface loadSamplePicture()
     return decodeBmp(sample.readAll());
 }
 
-Surface openRequestedPicture(const RenderRequest& request)
+Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt)
 {
     if (!request.picturePath)
         return loadSamplePicture();
-    if (*request.picturePath == StandardStreamName)
-        return openPictureStream(STDIN_FILENO);
-    return openPictureFile(fullPath(*request.picturePath));
+    const auto qtReady = [&] {
+        if (waitForQt)
+            waitForQt();
+    };
+    const PictureStartCheck mayStartAPicture = [&](const QByteArray& firstBytes) {
+        if (mayStartJpegOrBitmap(firstBytes))
+            return true;
+        qtReady();
+        return mayStartAnyPicture(firstBytes);
+    };
+    const QByteArray data =
+        *request.picturePath == StandardStreamName
+            ? readPictureStream(STDIN_FILENO, MaxPictureFileBytes, mayStartAPicture)
+            : readPictureBytes(fullPath(*request.picturePath), mayStartAPicture);
+    if (!mayStartJpegOrBitmap(data))
+        qtReady();
+    return openAnyPictureBytes(data, [&] { return transparentColourOf(request); });
 }
 
 Surface composeCover(const RenderRequest& request, Surface opened)
