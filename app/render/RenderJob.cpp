@@ -13,7 +13,7 @@
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
 
-#include <QFile>
+#include <QResource>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -38,10 +38,12 @@ ColorRef transparentColourOf(const RenderRequest& request)
 
 Surface loadSamplePicture()
 {
-    QFile sample(QStringLiteral(":/quillbox/sample.bmp"));
-    if (!sample.open(QIODevice::ReadOnly))
+    // A resource, not a QFile: a single render reads it on a thread of its
+    // own while the application object is being made, where no QObject may be.
+    const QResource sample(QStringLiteral(":/quillbox/sample.bmp"));
+    if (!sample.isValid())
         throw Failure(QStringLiteral("The built-in sample picture is missing"));
-    return decodeBmp(sample.readAll());
+    return decodeBmp(sample.uncompressedData());
 }
 
 Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt)

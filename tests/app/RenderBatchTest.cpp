@@ -393,6 +393,9 @@ TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
 
 TEST_F(RenderBatch, MemoryGrowsWithTheJobsNotWithTheCovers)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
     // Pictures of 2400 × 1800 pixels (13 MB each once decoded).
     QImage photo(2400, 1800, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
