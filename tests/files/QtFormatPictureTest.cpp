@@ -6,6 +6,7 @@
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "PictureBytes.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,12 +15,6 @@
 
 using namespace quill;
 using namespace quill::test;
-
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -34,17 +29,7 @@ QByteArray encoded(const QImage& image, const char* format)
     return bytes;
 }
 
-bool samePixels(const Surface& a, const Surface& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int32_t y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.rowAddress(y), b.rowAddress(y), size_t(a.width()) * 3) != 0)
-            return false;
-    return true;
-}
-
-QString failureOf(const QByteArray& data)
+QString openingFailureOf(const QByteArray& data)
 {
     try {
         openAnyPictureBytes(data, [] { return Magenta; });
@@ -150,18 +135,18 @@ TEST(QtFormatPicture, JpegAndBitmapFilesOpenAsTheWizardOpensThem)
     twoPlanes[26] = 2;
     const QByteArray manyScans = makeJpeg({16, 16, JpegKind::Gray, true, MaxJpegScans + 1});
     for (const QByteArray& refused : {manyScans, twoPlanes}) {
-        EXPECT_EQ(failureOf(refused), "Bitmap image is not valid");
+        EXPECT_EQ(openingFailureOf(refused), "Bitmap image is not valid");
     }
 }
 
 TEST(QtFormatPicture, WhatNoReaderTakesFailsAsBefore)
 {
-    EXPECT_EQ(failureOf("Covers for the spring catalogue, one per screenshot.\n"),
+    EXPECT_EQ(openingFailureOf("Covers for the spring catalogue, one per screenshot.\n"),
               "Bitmap image is not valid");
-    EXPECT_EQ(failureOf(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\0')),
+    EXPECT_EQ(openingFailureOf(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\0')),
               "Bitmap image is not valid");
-    EXPECT_EQ(failureOf("\x89PNG\r\n"), "Stream read error");
-    EXPECT_EQ(failureOf(QByteArray()), "(opened)");
+    EXPECT_EQ(openingFailureOf("\x89PNG\r\n"), "Stream read error");
+    EXPECT_EQ(openingFailureOf(QByteArray()), "(opened)");
 }
 
 // PNG's chunk checksum (CRC-32, as zlib computes it).
@@ -191,7 +176,7 @@ TEST(QtFormatPicture, AnnouncedSizeIsCheckedBeforeThePixelsAreRead)
     putBigEndian(png, type + 4, 100000);
     putBigEndian(png, type + 8, 100000);
     putBigEndian(png, type + 4 + 13, pngCrc(png.mid(type, 4 + 13)));
-    EXPECT_EQ(failureOf(png), "Bitmap of 100000 × 100000 pixels is too large");
+    EXPECT_EQ(openingFailureOf(png), "Bitmap of 100000 × 100000 pixels is too large");
 }
 
 TEST(QtFormatPicture, TheirStartIsEnoughToReadThemWhole)
