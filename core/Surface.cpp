@@ -1,6 +1,7 @@
 #include "Surface.h"
 
 #include "Failure.h"
+#include "ImageMemory.h"
 #include "Messages.h"
 
 #include <QFontMetrics>
@@ -27,7 +28,7 @@ QImage whiteImage(int32_t width, int32_t height)
     checkBitmapSize(width, height);
     if (width == 0 || height == 0)
         return QImage();
-    QImage image(width, height, QImage::Format_BGR888);
+    QImage image = uninitialisedImage(width, height);
     if (image.isNull())
         throw Failure(msg::bitmapTooLarge(width, height));
     image.fill(Qt::white);

@@ -3,6 +3,7 @@
 #include "SafeFileWrite.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -11,6 +12,7 @@ namespace quill {
 namespace {
 
 constexpr uint32_t HeadersBytes = 14 + 40;
+constexpr size_t BatchBytes = size_t(64) << 10;
 
 template <size_t N> void putLE(std::array<uint8_t, HeadersBytes>& out, size_t at, uint32_t value)
 {
@@ -48,11 +50,18 @@ bool writeCoverBmp(QIODevice& device, const Surface& cover)
     if (!writeAll(device, header.data(), header.size()))
         return false;
 
-    std::vector<uint8_t> row(rowBytes, 0);
+    // Rows go out a batch at a time: one system call per row would cost more
+    // than the copying.
+    const size_t rowsPerBatch = std::max<size_t>(1, BatchBytes / rowBytes);
+    std::vector<uint8_t> batch(rowsPerBatch * rowBytes, 0);
+    size_t filled = 0;
     for (int32_t y = height - 1; y >= 0; --y) {
-        std::memcpy(row.data(), cover.rowAddress(y), size_t(width) * 3);
-        if (!writeAll(device, row.data(), row.size()))
+        std::memcpy(batch.data() + filled, cover.rowAddress(y), size_t(width) * 3);
+        filled += rowBytes;
+        if ((filled == batch.size() || y == 0) && !writeAll(device, batch.data(), filled))
             return false;
+        if (filled == batch.size())
+            filled = 0;
     }
     return true;
 }

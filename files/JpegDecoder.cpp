@@ -1,6 +1,7 @@
 #include "JpegDecoder.h"
 
 #include "Failure.h"
+#include "ImageMemory.h"
 #include "Messages.h"
 
 #include <csetjmp>
@@ -97,12 +98,14 @@ bool guardedStart(j_decompress_ptr cinfo, ErrorManager* errors)
     return jpeg_start_decompress(cinfo) == TRUE;
 }
 
-bool guardedReadRow(j_decompress_ptr cinfo, ErrorManager* errors, JSAMPLE* row)
+// Reads as many of `count` rows as libjpeg gives at once (at least one).
+bool guardedReadRows(j_decompress_ptr cinfo, ErrorManager* errors, JSAMPARRAY rows,
+                     JDIMENSION count, JDIMENSION* read)
 {
     if (setjmp(errors->escape))
         return false;
-    JSAMPROW rows[1] = {row};
-    return jpeg_read_scanlines(cinfo, rows, 1) == 1;
+    *read = jpeg_read_scanlines(cinfo, rows, count);
+    return *read > 0;
 }
 
 bool guardedFinish(j_decompress_ptr cinfo, ErrorManager* errors)
@@ -149,8 +152,20 @@ public:
         return true;
     }
     bool readHeader() { return guardedReadHeader(&cinfo_, &errors_); }
+    // Colour files come out as rows of blue, green, red, straight into the
+    // picture; grayscale too, each gray level three times. CMYK and YCCK keep
+    // libjpeg's own output, converted by us.
+    void askForBlueGreenRed()
+    {
+        const J_COLOR_SPACE stored = cinfo_.jpeg_color_space;
+        if (stored == JCS_GRAYSCALE || stored == JCS_YCbCr || stored == JCS_RGB)
+            cinfo_.out_color_space = JCS_EXT_BGR;
+    }
     bool start() { return guardedStart(&cinfo_, &errors_); }
-    bool readRow(JSAMPLE* row) { return guardedReadRow(&cinfo_, &errors_, row); }
+    bool readRows(JSAMPARRAY rows, JDIMENSION count, JDIMENSION* read)
+    {
+        return guardedReadRows(&cinfo_, &errors_, rows, count, read);
+    }
     bool finish() { return guardedFinish(&cinfo_, &errors_); }
 
     const jpeg_decompress_struct& info() const { return cinfo_; }
@@ -170,21 +185,6 @@ private:
 
 // ---- pixel conversion into rows of blue, green, red -----------------------
 
-void storeRgb(const JSAMPLE* in, uint8_t* out, int32_t width)
-{
-    for (int32_t x = 0; x < width; ++x, in += 3, out += 3) {
-        out[0] = in[2];
-        out[1] = in[1];
-        out[2] = in[0];
-    }
-}
-
-void storeGray(const JSAMPLE* in, uint8_t* out, int32_t width)
-{
-    for (int32_t x = 0; x < width; ++x, ++in, out += 3)
-        out[0] = out[1] = out[2] = in[0];
-}
-
 // libjpeg hands CMYK over as stored; files with four components store it
 // inverted (0 = full ink), so each channel is its value scaled by K.
 void storeInvertedCmyk(const JSAMPLE* in, uint8_t* out, int32_t width)
@@ -197,17 +197,44 @@ void storeInvertedCmyk(const JSAMPLE* in, uint8_t* out, int32_t width)
     }
 }
 
-using RowStore = void (*)(const JSAMPLE*, uint8_t*, int32_t);
-
-RowStore storeFor(const jpeg_decompress_struct& info)
+bool givesBlueGreenRed(const jpeg_decompress_struct& info)
 {
-    if (info.out_color_space == JCS_RGB && info.output_components == 3)
-        return storeRgb;
-    if (info.out_color_space == JCS_GRAYSCALE && info.output_components == 1)
-        return storeGray;
-    if (info.out_color_space == JCS_CMYK && info.output_components == 4)
-        return storeInvertedCmyk;
-    return nullptr;
+    return info.out_color_space == JCS_EXT_BGR && info.output_components == 3;
+}
+
+bool givesCmyk(const jpeg_decompress_struct& info)
+{
+    return info.out_color_space == JCS_CMYK && info.output_components == 4;
+}
+
+// Every row of the picture, straight from libjpeg.
+bool readBlueGreenRed(Decompressor& jpeg, QImage& picture)
+{
+    const auto height = JDIMENSION(picture.height());
+    std::vector<JSAMPROW> rows(height);
+    for (JDIMENSION y = 0; y < height; ++y)
+        rows[y] = picture.scanLine(int(y));
+    for (JDIMENSION y = 0; y < height;) {
+        JDIMENSION read = 0;
+        if (!jpeg.readRows(rows.data() + y, height - y, &read))
+            return false;
+        y += read;
+    }
+    return true;
+}
+
+// Every row through one row of CMYK samples.
+bool readCmyk(Decompressor& jpeg, QImage& picture)
+{
+    std::vector<JSAMPLE> samples(size_t(picture.width()) * 4);
+    JSAMPROW row = samples.data();
+    for (int y = 0; y < picture.height(); ++y) {
+        JDIMENSION read = 0;
+        if (!jpeg.readRows(&row, 1, &read))
+            return false;
+        storeInvertedCmyk(samples.data(), picture.scanLine(y), picture.width());
+    }
+    return true;
 }
 
 } // namespace
@@ -222,32 +249,31 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
     // libjpeg allocates anything for the whole image.
     checkBitmapSize(jpeg.info().image_width, jpeg.info().image_height);
 
+    jpeg.askForBlueGreenRed();
     if (!jpeg.start()) {
         if (jpeg.ranOutOfMemory())
             throw Failure(msg::bitmapTooLarge(jpeg.info().image_width, jpeg.info().image_height));
         return std::nullopt;
     }
-    const RowStore store = storeFor(jpeg.info());
-    if (store == nullptr)
+    const bool blueGreenRed = givesBlueGreenRed(jpeg.info());
+    if (!blueGreenRed && !givesCmyk(jpeg.info()))
         return std::nullopt;
 
     const auto width = static_cast<int32_t>(jpeg.info().output_width);
     const auto height = static_cast<int32_t>(jpeg.info().output_height);
-    // Every byte is written below: filling the picture white first, as a new
+    // Every pixel is written below: filling the picture white first, as a new
     // Surface is, would double the time a tiny file can make us spend.
-    QImage picture(width, height, QImage::Format_BGR888);
+    QImage picture = uninitialisedImage(width, height);
     if (picture.isNull())
         throw Failure(msg::bitmapTooLarge(width, height));
     const size_t pixelBytes = size_t(width) * 3;
     const size_t padding = size_t(picture.bytesPerLine()) - pixelBytes;
-    std::vector<JSAMPLE> row(size_t(width) * size_t(jpeg.info().output_components));
-    for (int32_t y = 0; y < height; ++y) {
-        if (!jpeg.readRow(row.data()))
-            return std::nullopt;
-        uint8_t* out = picture.scanLine(y);
-        store(row.data(), out, width);
-        std::memset(out + pixelBytes, 0, padding);
+    if (padding > 0) {
+        for (int32_t y = 0; y < height; ++y)
+            std::memset(picture.scanLine(y) + pixelBytes, 0, padding);
     }
+    if (!(blueGreenRed ? readBlueGreenRed(jpeg, picture) : readCmyk(jpeg, picture)))
+        return std::nullopt;
     if (!jpeg.finish())
         return std::nullopt;
     return Surface::fromImage(picture);

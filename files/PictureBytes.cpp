@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "FileDescriptor.h"
+#include "ImageMemory.h"
 #include "Messages.h"
 #include "SystemReason.h"
 
@@ -10,41 +11,60 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <vector>
 
 namespace quill {
 namespace {
 
-// Once 14 bytes are in, data that starts neither as a JPEG (FF D8) nor as a
-// bitmap ("BM") fails both attempts whatever follows ("Bitmap image is not
-// valid"), so the rest need not be read: zeros from a device end at once.
-bool cannotBecomeAPicture(const QByteArray& data)
-{
-    constexpr qsizetype BitmapFileHeaderBytes = 14;
-    return data.size() >= BitmapFileHeaderBytes && !data.startsWith("\xFF\xD8") &&
-           !data.startsWith("BM");
-}
+// Once this many bytes are in, the start of the data tells whether it can
+// still be a picture.
+constexpr qsizetype JudgedFromBytes = 14;
 
-QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes)
+QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes,
+                       const PictureStartCheck& mayStartAPicture)
 {
-    constexpr qint64 Chunk = qint64(1) << 20;
-    std::vector<char> chunk(static_cast<size_t>(Chunk));
+    // Until the start is judged only a little is read, so that data which
+    // can be no picture (zeros from a device) ends at once and never claims
+    // storage. Then the bytes go straight into storage of the file's own
+    // size, where it is known; once that is full, a probe tells whether
+    // there is more before the storage grows.
+    constexpr qint64 HeadBytes = 4096;
+    constexpr qint64 ChunkBytes = qint64(1) << 20;
     QByteArray data;
-    while (!cannotBecomeAPicture(data)) {
-        const ssize_t got = ::read(fd, chunk.data(), size_t(Chunk));
+    bool judged = false;
+    for (;;) {
+        if (!judged && data.size() >= JudgedFromBytes) {
+            if (!mayStartAPicture(data))
+                break;
+            judged = true;
+            data.reserve(qsizetype(std::clamp(expectedBytes, qint64(data.size()), maxBytes)));
+            adviseHugePages(data.data() + data.size(), size_t(data.capacity() - data.size()));
+        }
+        const qint64 have = data.size();
+        const qint64 room = judged ? data.capacity() - have : HeadBytes;
+        // One byte past the bound is enough to tell a file that is too large.
+        const qint64 bound = maxBytes + 1 - have;
+        ssize_t got = 0;
+        if (room > 0) {
+            const qint64 want = std::min(room, bound);
+            data.resize(qsizetype(have + want));
+            got = ::read(fd, data.data() + have, size_t(want));
+            data.resize(qsizetype(have + std::max<ssize_t>(got, 0)));
+        } else {
+            char probe[HeadBytes];
+            got = ::read(fd, probe, size_t(std::min<qint64>(HeadBytes, bound)));
+            if (got > 0) {
+                data.reserve(qsizetype(std::min(have + std::max(have, ChunkBytes), maxBytes + 1)));
+                data.append(probe, qsizetype(got));
+            }
+        }
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw Failure(msg::streamReadError());
         if (got == 0)
             break;
-        if (data.size() + got > maxBytes)
+        if (data.size() > maxBytes)
             throw Failure(msg::pictureFileTooLarge(maxBytes));
-        // A file of known size that may be a picture fills storage of its own
-        // size exactly; one that cannot be never claims it.
-        if (data.isEmpty() && !cannotBecomeAPicture(QByteArray::fromRawData(chunk.data(), got)))
-            data.reserve(qsizetype(std::clamp(expectedBytes, qint64(got), maxBytes)));
-        data.append(chunk.data(), got);
     }
     return data;
 }
@@ -56,6 +76,11 @@ QByteArray readBounded(int fd, qint64 expectedBytes, qint64 maxBytes)
 
 } // namespace
 
+bool mayStartJpegOrBitmap(const QByteArray& firstBytes)
+{
+    return firstBytes.startsWith("\xFF\xD8") || firstBytes.startsWith("BM");
+}
+
 PathKind pathKind(const QString& path)
 {
     struct stat named {};
@@ -64,7 +89,7 @@ PathKind pathKind(const QString& path)
     return S_ISREG(named.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
 }
 
-QByteArray readPictureBytes(const QString& path)
+QByteArray readPictureBytes(const QString& path, const PictureStartCheck& mayStartAPicture)
 {
     // Something other than a regular file is refused before it is opened:
     // opening a device can act on it, opening a pipe waits for a writer.
@@ -84,12 +109,12 @@ QByteArray readPictureBytes(const QString& path)
         cannotOpen(path, QStringLiteral("Not a regular file"));
     if (opened.st_size > MaxPictureFileBytes)
         throw Failure(msg::pictureFileTooLarge(MaxPictureFileBytes));
-    return readBounded(file.get(), opened.st_size, MaxPictureFileBytes);
+    return readBounded(file.get(), opened.st_size, MaxPictureFileBytes, mayStartAPicture);
 }
 
-QByteArray readPictureStream(int fd, qint64 maxBytes)
+QByteArray readPictureStream(int fd, qint64 maxBytes, const PictureStartCheck& mayStartAPicture)
 {
-    return readBounded(fd, 0, maxBytes);
+    return readBounded(fd, 0, maxBytes, mayStartAPicture);
 }
 
 } // namespace quill

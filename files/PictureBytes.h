@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace quill {
 
@@ -20,6 +21,14 @@ inline constexpr qint64 MaxBitmapHeaderBytes = 14 + 124 + 256 * 4;
 // uncompressed. Larger files are refused, not cut short.
 inline constexpr qint64 MaxPictureFileBytes = MaxBitmapHeaderBytes + MaxBitmapBytes * 4 / 3;
 
+// Whether data can still be a picture, judged from its first bytes (at
+// least 14 of them) before the rest is read.
+using PictureStartCheck = std::function<bool(const QByteArray& firstBytes)>;
+
+// A JPEG (FF D8) or a bitmap ("BM"): data that starts otherwise fails both
+// attempts of opening whatever follows ("Bitmap image is not valid").
+bool mayStartJpegOrBitmap(const QByteArray& firstBytes);
+
 // What a path names, symbolic links followed. Missing also when the system
 // cannot look (a folder on the way that may not be searched).
 enum class PathKind { Missing, RegularFile, NotRegularFile };
@@ -30,12 +39,16 @@ PathKind pathKind(const QString& path);
 // Throws "Cannot open file "%s". %s" (the path as given, the system's reason
 // or "Not a regular file") when it cannot be opened or is not a regular file,
 // "Picture file is too large: ..." for a file over MaxPictureFileBytes,
-// before anything is read, and "Stream read error" when reading fails.
-QByteArray readPictureBytes(const QString& path);
+// before anything is read, and "Stream read error" when reading fails. Data
+// whose first bytes cannot start a picture is not read further.
+QByteArray readPictureBytes(const QString& path,
+                            const PictureStartCheck& mayStartAPicture = mayStartJpegOrBitmap);
 
 // Reads a picture from a descriptor that is already open, such as standard
 // input, up to its end: "Picture file is too large: ..." as soon as it passes
-// `maxBytes`, "Stream read error" when reading fails.
-QByteArray readPictureStream(int fd, qint64 maxBytes = MaxPictureFileBytes);
+// `maxBytes`, "Stream read error" when reading fails; the same check of the
+// first bytes.
+QByteArray readPictureStream(int fd, qint64 maxBytes = MaxPictureFileBytes,
+                             const PictureStartCheck& mayStartAPicture = mayStartJpegOrBitmap);
 
 } // namespace quill

@@ -107,11 +107,14 @@ public:
         }
     }
 
-    // Makes the bytes durable, then puts the file in the target's place.
-    bool commit(const QByteArray& target)
+    // Puts the file in the target's place. A file that replaces another is
+    // made durable first, so that a crash cannot leave the name with neither
+    // the old bytes nor the new; where there was no file, nothing can be lost,
+    // and waiting for the disk would cost more than the whole cover.
+    bool commit(const QByteArray& target, bool replacesAFile)
     {
         // A file system that cannot sync (EINVAL) has nothing to lose here.
-        if (::fsync(fd()) != 0 && errno != EINVAL)
+        if (replacesAFile && ::fsync(fd()) != 0 && errno != EINVAL)
             return false;
         if (!file_.close() || ::rename(name_.constData(), target.constData()) != 0)
             return false;
@@ -140,7 +143,7 @@ void writeFileSafely(const QString& path, const FileBody& write)
         if (!created.create(target, false))
             cannotCreate(path, errno);
         writeBody(write, created.fd());
-        if (!created.commit(target))
+        if (!created.commit(target, false))
             throw Failure(msg::streamWriteError());
         return;
     }
@@ -172,7 +175,7 @@ void writeFileSafely(const QString& path, const FileBody& write)
     file.close();
     replacement.takeOverAttributes(existing);
     writeBody(write, replacement.fd());
-    if (!replacement.commit(target))
+    if (!replacement.commit(target, true))
         throw Failure(msg::streamWriteError());
 }
 

@@ -20,7 +20,8 @@ using FileBody = std::function<bool(QIODevice&)>;
 // - any other regular file, and a new one, is written to a temporary file in
 //   the same folder that replaces it only once everything is written; the
 //   replaced file's mode, owner and group (as far as the system allows) carry
-//   over, and a failed write leaves the earlier file as it was.
+//   over, and a failed write leaves the earlier file as it was. Only a file
+//   that replaces another is synced to the disk before it takes the name.
 // An existing regular file that cannot be emptied is refused whichever way
 // it would be written, with the system's reason. A symbolic link is followed
 // to the file it names.

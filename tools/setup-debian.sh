@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils openbox imagemagick
   clang libclang-rt-14-dev clang-format
   lintian appstream desktop-file-utils
+  hyperfine libjpeg-turbo-progs
 )
 
 missing=()

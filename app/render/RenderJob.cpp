@@ -6,12 +6,14 @@
 #include "CoverBmpWriter.h"
 #include "CoverPngWriter.h"
 #include "Failure.h"
+#include "FieldReading.h"
 #include "ImageRecord.h"
 #include "IntConvert.h"
-#include "PictureOpener.h"
+#include "PictureBytes.h"
+#include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
 
-#include <QFile>
+#include <QResource>
 #include <QFileInfo>
 #include <unistd.h>
 
@@ -24,23 +26,47 @@ QString fullPath(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
+// The transparent colour as the background pass reads it from its fields.
+ColorRef transparentColourOf(const RenderRequest& request)
+{
+    return makeColorRef(fieldByte(request.fields, Field::TransparentRed),
+                        fieldByte(request.fields, Field::TransparentGreen),
+                        fieldByte(request.fields, Field::TransparentBlue));
+}
+
 } // namespace
 
 Surface loadSamplePicture()
 {
-    QFile sample(QStringLiteral(":/quillbox/sample.bmp"));
-    if (!sample.open(QIODevice::ReadOnly))
+    // A resource, not a QFile: a single render reads it on a thread of its
+    // own while the application object is being made, where no QObject may be.
+    const QResource sample(QStringLiteral(":/quillbox/sample.bmp"));
+    if (!sample.isValid())
         throw Failure(QStringLiteral("The built-in sample picture is missing"));
-    return decodeBmp(sample.readAll());
+    return decodeBmp(sample.uncompressedData());
 }
 
-Surface openRequestedPicture(const RenderRequest& request)
+Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt)
 {
     if (!request.picturePath)
         return loadSamplePicture();
-    if (*request.picturePath == StandardStreamName)
-        return openPictureStream(STDIN_FILENO);
-    return openPictureFile(fullPath(*request.picturePath));
+    const auto qtReady = [&] {
+        if (waitForQt)
+            waitForQt();
+    };
+    const PictureStartCheck mayStartAPicture = [&](const QByteArray& firstBytes) {
+        if (mayStartJpegOrBitmap(firstBytes))
+            return true;
+        qtReady();
+        return mayStartAnyPicture(firstBytes);
+    };
+    const QByteArray data =
+        *request.picturePath == StandardStreamName
+            ? readPictureStream(STDIN_FILENO, MaxPictureFileBytes, mayStartAPicture)
+            : readPictureBytes(fullPath(*request.picturePath), mayStartAPicture);
+    if (!mayStartJpegOrBitmap(data))
+        qtReady();
+    return openAnyPictureBytes(data, [&] { return transparentColourOf(request); });
 }
 
 Surface composeCover(const RenderRequest& request, Surface opened)

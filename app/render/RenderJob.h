@@ -3,15 +3,24 @@
 #include "RenderRequest.h"
 #include "Surface.h"
 
+#include <functional>
+
 namespace quill {
 
 // The built-in sample picture, decoded from the program's resources.
 Surface loadSamplePicture();
 
+// Blocks until Qt's image readers may be used: a single render opens its
+// picture while the application object is still being made.
+using WaitForQtReaders = std::function<void()>;
+
 // The picture a request names, opened as the wizard opens it (a relative
 // name taken from the current folder, as the wizard's dialogs give full
-// paths), read from standard input, or the sample.
-Surface openRequestedPicture(const RenderRequest& request);
+// paths), read from standard input, or the sample. A file that is neither a
+// JPEG nor a bitmap file is read by Qt's readers when they know its format
+// (openAnyPictureBytes), with the request's transparent colour behind its
+// transparent pixels; only then does it wait for `waitForQt`.
+Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt = {});
 
 // Runs what the wizard runs for one full composition on the opened picture:
 // readPicture, applySize (without a preview), the offset as a drag would

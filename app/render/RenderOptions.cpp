@@ -81,30 +81,128 @@ QStringList splitParts(const QString& name, const QString& value, int count, con
     return parts;
 }
 
-void takePicture(RenderRequest& request, const QString& path)
-{
-    if (request.picturePath)
-        throw UsageError{QStringLiteral("only one picture can be given")};
-    request.picturePath = path;
-}
-
 bool endsWithPng(const QString& path)
 {
     return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
 }
 
+bool isOutputOption(const QString& name)
+{
+    return name == QLatin1String("-o") || name == QLatin1String("--output");
+}
+
+// The options that take a value and set up one cover, in their long form.
+bool isCoverValueOption(const QString& name)
+{
+    if (isOutputOption(name) || name == QLatin1String("--format") ||
+        name == QLatin1String("--offset"))
+        return true;
+    for (const ScalarOption& option : scalarOptions) {
+        if (name == QLatin1String(option.name))
+            return true;
+    }
+    for (const ColourOption& option : colourOptions) {
+        if (name == QLatin1String(option.name))
+            return true;
+    }
+    return false;
+}
+
+// Sets one cover option that takes a value; `name` as given ("-o", "--top").
+void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
+                     const QString& name, const QString& value)
+{
+    if (isOutputOption(name)) {
+        if (value.isEmpty())
+            throw UsageError{QStringLiteral("option %1 needs a file name").arg(name)};
+        request.output = value;
+    } else if (name == QLatin1String("--format")) {
+        if (value.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
+            format = CoverFormat::Bmp;
+        else if (value.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
+            format = CoverFormat::Png;
+        else
+            throw UsageError{QStringLiteral("--format takes bmp or png")};
+    } else if (name == QLatin1String("--offset")) {
+        const QStringList parts = splitParts(name, value, 2, "DX,DY");
+        request.offsetX = parts[0];
+        request.offsetY = parts[1];
+    }
+    for (const ScalarOption& option : scalarOptions) {
+        if (name == QLatin1String(option.name))
+            request.fields.set(option.field, value);
+    }
+    for (const ColourOption& option : colourOptions) {
+        if (name == QLatin1String(option.name)) {
+            const QStringList parts = splitParts(name, value, 3, "R,G,B");
+            for (int i = 0; i < 3; ++i)
+                request.fields.set(option.fields[size_t(i)], parts[i]);
+        }
+    }
+    request.format = coverFormatFor(request.output, format);
+}
+
+int jobCount(const QString& value)
+{
+    bool ok = false;
+    const int jobs = value.toInt(&ok);
+    if (!ok || jobs < 1)
+        throw UsageError{QStringLiteral("--jobs takes a whole number of at least 1")};
+    return jobs;
+}
+
+QString dashed(const QString& name)
+{
+    return QStringLiteral("--") + name;
+}
+
 } // namespace
+
+CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format)
+{
+    return format.value_or(endsWithPng(output) ? CoverFormat::Png : CoverFormat::Bmp);
+}
+
+std::optional<CoverOptionKind> coverOptionKind(const QString& name)
+{
+    if (name == QLatin1String("no-credit"))
+        return CoverOptionKind::Flag;
+    if (!name.startsWith(QLatin1Char('-')) && isCoverValueOption(dashed(name)))
+        return CoverOptionKind::Value;
+    return std::nullopt;
+}
+
+QString setCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
+                      const QString& name, const QString& value)
+{
+    try {
+        applyCoverValue(request, format, dashed(name), value);
+    } catch (const UsageError& error) {
+        return error.problem;
+    }
+    return QString();
+}
+
+void setCoverFlag(RenderRequest& request, const QString& name, bool on)
+{
+    if (name == QLatin1String("no-credit"))
+        request.credit = !on;
+}
 
 QString renderUsage()
 {
     return QStringLiteral(
-        "Usage: quillbox-render [options] [--] [PICTURE]\n"
-        "Composes a software cover from PICTURE (a JPEG or BMP file; - reads it from\n"
-        "standard input; the built-in sample picture when none is given) and writes\n"
-        "it as a 24-bit BMP or a PNG.\n"
+        "Usage: quillbox-render [options] [--] [PICTURE...]\n"
+        "       quillbox-render [options] --manifest FILE\n"
+        "Composes a software cover from each PICTURE (a JPEG or BMP file, or a PNG, GIF\n"
+        "or other picture Qt can read; - reads it from standard input; the built-in\n"
+        "sample picture when none is given) and writes it as a 24-bit BMP or a PNG.\n"
         "\n"
         "  -o, --output FILE        the cover to write (default cover.bmp; - for\n"
-        "                           standard output)\n"
+        "                           standard output); {name} stands for the picture's\n"
+        "                           file name without its extension, {index} for its\n"
+        "                           position from 1: one of them is needed for several\n"
+        "                           pictures\n"
         "      --format bmp|png     the file format (default: png for *.png, else bmp)\n"
         "      --width N            cover width (800)\n"
         "      --height N           cover height (600)\n"
@@ -119,16 +217,20 @@ QString renderUsage()
         "      --shadow-color R,G,B shadow colour (127,127,127)\n"
         "      --offset DX,DY       move the picture from the centre, in cover pixels\n"
         "      --no-credit          leave out the credit line\n"
+        "      --manifest FILE      the covers to make, from a JSON array of objects, one\n"
+        "                           per cover: \"picture\", \"output\" and any option above\n"
+        "                           without its dashes; the options given here are the\n"
+        "                           defaults of every cover\n"
+        "      --jobs N             covers rendered at once (default: one per core)\n"
         "  -h, --help               show this help\n"
         "      --version            show the version\n"
-        "  --                       end of options: what follows is the picture\n");
+        "  --                       end of options: what follows are pictures\n");
 }
 
 ParsedCommand parseRenderArguments(const QStringList& arguments)
 {
     ParsedCommand command;
     RenderRequest& request = command.request;
-    std::optional<CoverFormat> format;
     ArgumentReader reader(arguments);
     try {
         while (!reader.atEnd()) {
@@ -137,7 +239,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             reader.next(name, inlineValue);
 
             if (reader.optionsEnded()) {
-                takePicture(request, name);
+                command.pictures << name;
                 continue;
             }
             if (name == QLatin1String("--")) {
@@ -156,58 +258,30 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
                 request.credit = false;
                 continue;
             }
-            if (name == QLatin1String("-o") || name == QLatin1String("--output")) {
-                request.output = reader.value(name, inlineValue);
-                if (request.output.isEmpty())
+            if (name == QLatin1String("--manifest")) {
+                command.manifest = reader.value(name, inlineValue);
+                if (command.manifest->isEmpty())
                     throw UsageError{QStringLiteral("option %1 needs a file name").arg(name)};
                 continue;
             }
-            if (name == QLatin1String("--format")) {
-                const QString value = reader.value(name, inlineValue);
-                if (value.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
-                    format = CoverFormat::Bmp;
-                else if (value.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
-                    format = CoverFormat::Png;
-                else
-                    throw UsageError{QStringLiteral("--format takes bmp or png")};
+            if (name == QLatin1String("--jobs")) {
+                command.jobs = jobCount(reader.value(name, inlineValue));
                 continue;
             }
-            if (name == QLatin1String("--offset")) {
-                const QStringList parts =
-                    splitParts(name, reader.value(name, inlineValue), 2, "DX,DY");
-                request.offsetX = parts[0];
-                request.offsetY = parts[1];
+            if (isCoverValueOption(name)) {
+                applyCoverValue(request, command.format, name, reader.value(name, inlineValue));
                 continue;
             }
-            bool known = false;
-            for (const ScalarOption& option : scalarOptions) {
-                if (name == QLatin1String(option.name)) {
-                    request.fields.set(option.field, reader.value(name, inlineValue));
-                    known = true;
-                }
-            }
-            for (const ColourOption& option : colourOptions) {
-                if (name == QLatin1String(option.name)) {
-                    const QStringList parts =
-                        splitParts(name, reader.value(name, inlineValue), 3, "R,G,B");
-                    for (int i = 0; i < 3; ++i)
-                        request.fields.set(option.fields[size_t(i)], parts[i]);
-                    known = true;
-                }
-            }
-            if (known)
-                continue;
             if (name.startsWith(QLatin1Char('-')) && name != StandardStreamName)
                 throw UsageError{QStringLiteral("unknown option %1").arg(name)};
-            takePicture(request, name);
+            command.pictures << name;
         }
     } catch (const UsageError& error) {
         command.action = ParsedCommand::Action::UsageError;
         command.problem = error.problem;
         return command;
     }
-    request.format =
-        format.value_or(endsWithPng(request.output) ? CoverFormat::Png : CoverFormat::Bmp);
+    request.format = coverFormatFor(request.output, command.format);
     return command;
 }
 

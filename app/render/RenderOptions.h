@@ -4,14 +4,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace quill {
 
 struct ParsedCommand {
     enum class Action { Render, Help, Version, UsageError };
     Action action = Action::Render;
+    // The settings given for every cover: its picture comes from `pictures`
+    // or the manifest, its output is a pattern (OutputPattern.h).
     RenderRequest request;
-    QString problem; // for UsageError: what was wrong, one line
+    std::optional<CoverFormat> format; // --format, when given
+    QStringList pictures;              // in the order given
+    std::optional<QString> manifest;   // --manifest
+    std::optional<int> jobs;           // --jobs
+    QString problem;                   // for UsageError: what was wrong, one line
 };
 
 // Parses the renderer's arguments (without the program name). Setting values,
@@ -19,8 +26,28 @@ struct ParsedCommand {
 // composition needs them, with the wizard's messages. "--" ends the options;
 // "-" names standard input as the picture and standard output as the cover.
 // What is not understood (an unknown option, a missing value, a wrong number
-// of parts) is a UsageError.
+// of parts) is a UsageError. The request's format follows its output's name
+// unless --format is given.
 ParsedCommand parseRenderArguments(const QStringList& arguments);
+
+// The options that set up one cover, named without their dashes as a
+// manifest names them ("caption", "top", "output", "no-credit"): a Value
+// takes a text, a Flag is on or off.
+enum class CoverOptionKind { Value, Flag };
+std::optional<CoverOptionKind> coverOptionKind(const QString& name);
+
+// Sets a Value option as the command line does. Returns what is wrong with
+// the value (a wrong number of parts, an unknown format), empty when it
+// was taken. The request's format then follows its output again, unless
+// `format` holds one.
+QString setCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
+                      const QString& name, const QString& value);
+// Turns a Flag option on, as the command line does, or off again.
+void setCoverFlag(RenderRequest& request, const QString& name, bool on);
+
+// The format a cover is written in: the one asked for, else PNG for an
+// output ending in ".png" (in any letter case), else BMP.
+CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format);
 
 QString renderUsage();
 

@@ -1,5 +1,8 @@
 // quillbox-render: composes a cover from the command line, headless.
 
+#include "BatchProgress.h"
+#include "BatchRun.h"
+#include "CoverPlan.h"
 #include "EmbeddedFonts.h"
 #include "Failure.h"
 #include "Messages.h"
@@ -8,7 +11,10 @@
 #include "SafeFileWrite.h"
 
 #include <QGuiApplication>
+#include <csignal>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -53,7 +59,80 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
-int run(const quill::ParsedCommand& command)
+int usageError(const QString& problem)
+{
+    printError(QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.\n").arg(problem));
+    return ExitUsage;
+}
+
+// Text needs a QGuiApplication, but no windowing system: the offscreen
+// platform serves whatever QT_QPA_PLATFORM says and whether or not there is
+// a display. Qt sees none of our arguments, so it takes none of them for its
+// own options.
+std::unique_ptr<QGuiApplication> startQt(char* programName)
+{
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static char* qtArgv[] = {programName, platformOption, offscreen, nullptr};
+    static int qtArgc = 3;
+    auto app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+    QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
+    return app;
+}
+
+bool registerFonts()
+{
+    if (quill::registerEmbeddedFonts())
+        return true;
+    printError(QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
+    return false;
+}
+
+// One cover, its failure the process's. Qt's start-up takes about as long as
+// decoding a large photo and needs none of it, so the picture is opened on a
+// thread of its own meanwhile; only a picture for Qt's readers waits for Qt.
+int renderSingle(const quill::RenderRequest& request, char* programName)
+{
+    std::promise<void> qtStarted;
+    const std::shared_future<void> qtReady = qtStarted.get_future().share();
+    // Opened right here, when no thread can be had.
+    std::future<quill::Surface> picture =
+        std::async(std::launch::async | std::launch::deferred, [&request, qtReady] {
+            return quill::openRequestedPicture(request, [qtReady] { qtReady.wait(); });
+        });
+    std::unique_ptr<QGuiApplication> app;
+    bool fonts = false;
+    try {
+        app = startQt(programName);
+        fonts = registerFonts();
+    } catch (...) {
+        qtStarted.set_value(); // the picture's thread must not wait for ever
+        throw;
+    }
+    qtStarted.set_value();
+    if (!fonts)
+        return ExitFailure;
+    quill::writeRenderedCover(request, quill::composeCover(request, picture.get()));
+    return 0;
+}
+
+// Several covers: each failure is reported and the others go on.
+int renderBatch(const quill::CoverPlan& plan, int jobs, char* programName)
+{
+    const std::unique_ptr<QGuiApplication> app = startQt(programName);
+    if (!registerFonts())
+        return ExitFailure;
+    // A pipe whose reader has gone is a failed write of one cover, never the
+    // end of the run. Set once for all jobs: each writer's own setting and
+    // restoring of it would race with the others'.
+    std::signal(SIGPIPE, SIG_IGN);
+    quill::BatchProgress progress(int(plan.covers.size()), STDERR_FILENO);
+    quill::renderCovers(plan.covers, jobs, progress);
+    progress.finish();
+    return progress.failed() > 0 ? ExitFailure : 0;
+}
+
+int run(const quill::ParsedCommand& command, char* programName)
 {
     switch (command.action) {
     case quill::ParsedCommand::Action::Help:
@@ -63,14 +142,17 @@ int run(const quill::ParsedCommand& command)
         printOutput(QStringLiteral("quillbox-render %1\n").arg(QStringLiteral(QUILLBOX_VERSION)));
         return 0;
     case quill::ParsedCommand::Action::UsageError:
-        printError(QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.\n")
-                       .arg(command.problem));
-        return ExitUsage;
+        return usageError(command.problem);
     case quill::ParsedCommand::Action::Render:
-        quill::renderCover(command.request);
-        return 0;
+        break;
     }
-    return ExitFailure;
+    // Everything that can be wrong between the covers is found before any is rendered.
+    const quill::CoverPlan plan = quill::planCovers(command);
+    if (!plan.problem.isEmpty())
+        return usageError(plan.problem);
+    if (plan.batch)
+        return renderBatch(plan, command.jobs.value_or(quill::defaultJobCount()), programName);
+    return renderSingle(plan.covers.front().request, programName);
 }
 
 } // namespace
@@ -78,26 +160,8 @@ int run(const quill::ParsedCommand& command)
 int main(int argc, char** argv)
 {
     qInstallMessageHandler(dropQtRemarks);
-    const QStringList arguments = argumentsOf(argc, argv);
-
-    // Text needs a QGuiApplication, but no windowing system: the offscreen
-    // platform serves whatever QT_QPA_PLATFORM says and whether or not there
-    // is a display. Qt sees none of our arguments, so it takes none of them
-    // for its own options.
-    static char platformOption[] = "-platform";
-    static char offscreen[] = "offscreen";
-    static char* qtArgv[] = {argv[0], platformOption, offscreen, nullptr};
-    static int qtArgc = 3;
-    QGuiApplication app(qtArgc, qtArgv);
-    QGuiApplication::setApplicationName(QStringLiteral("Quillbox"));
-    if (!quill::registerEmbeddedFonts()) {
-        printError(
-            QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
-        return ExitFailure;
-    }
-
     try {
-        return run(quill::parseRenderArguments(arguments));
+        return run(quill::parseRenderArguments(argumentsOf(argc, argv)), argv[0]);
     } catch (const quill::Failure& failure) {
         printFailure(failure.message());
     } catch (const std::bad_alloc&) {

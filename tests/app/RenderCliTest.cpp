@@ -1,5 +1,6 @@
 #include "CoverBmpWriter.h"
 #include "Messages.h"
+#include "RenderFixtures.h"
 #include "RenderJob.h"
 #include "RenderProcess.h"
 
@@ -17,26 +18,7 @@
 using namespace quill;
 using namespace quill::test;
 
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The cover a request gives, composed in this process. A picture path must
 // be absolute here: this process works in another folder.
@@ -50,16 +32,6 @@ RenderRequest requestFor(const QString& picture)
     RenderRequest request;
     request.picturePath = picture;
     return request;
-}
-
-// A small picture of its own, so that covers made from it differ from the sample's.
-QByteArray pictureBmp()
-{
-    Surface picture(64, 48);
-    for (int32_t y = 0; y < 48; ++y)
-        for (int32_t x = 0; x < 64 * 3; ++x)
-            picture.rowAddress(y)[x] = uint8_t(x * 7 + y * 13);
-    return encodeCoverBmp(picture);
 }
 
 bool isCharDevice(const QString& path)
@@ -235,10 +207,8 @@ TEST(RenderOffset, MovesThePictureWithItsShadowAndReflection)
 
 TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
 {
-    QFile png(path("pic.png"));
-    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
-    QImage(4, 4, QImage::Format_RGB32).save(&png, "PNG");
-    png.close();
+    // Text that no reader takes for a picture.
+    writeFile(path("notes.txt"), "Covers for the spring catalogue, one per screenshot.\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
 
     // Files are named in messages by their full path, as the wizard's
@@ -259,7 +229,7 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
         {{"--offset", "x,0"}, "'x' is not a valid integer value."},
         {{"--offset=,5"}, "'' is not a valid integer value."},
         {{"--height", "-1"}, "Range check error."},
-        {{"pic.png"}, "Bitmap image is not valid."},
+        {{"notes.txt"}, "Bitmap image is not valid."},
         {{"nope.jpg"},
          QStringLiteral("Cannot open file \"%1\". No such file or directory.")
              .arg(path("nope.jpg"))},
@@ -282,7 +252,7 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, c.message + QLatin1Char('\n'));
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"pic.png"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"notes.txt"});
     }
 
     const RenderRun empty = render({"--width", "0", "-o", "c.bmp"});

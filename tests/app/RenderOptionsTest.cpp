@@ -21,7 +21,7 @@ TEST(RenderOptions, DefaultsMatchTheWindow)
 {
     const ParsedCommand c = parse({});
     ASSERT_EQ(c.action, Action::Render);
-    EXPECT_FALSE(c.request.picturePath);
+    EXPECT_TRUE(c.pictures.isEmpty());
     EXPECT_EQ(c.request.output, "cover.bmp");
     EXPECT_EQ(c.request.format, CoverFormat::Bmp);
     EXPECT_TRUE(c.request.credit);
@@ -47,7 +47,7 @@ TEST(RenderOptions, SettingsStayFieldTexts)
     EXPECT_EQ(c.request.offsetX, "-5");
     EXPECT_EQ(c.request.offsetY, "$10");
     EXPECT_FALSE(c.request.credit);
-    EXPECT_EQ(c.request.picturePath.value_or(""), "pic.jpg");
+    EXPECT_EQ(c.pictures, QStringList{"pic.jpg"});
 }
 
 TEST(RenderOptions, ExplicitFormatWinsInAnyLetterCase)
@@ -77,14 +77,14 @@ TEST(RenderOptions, DoubleDashEndsTheOptions)
         const ParsedCommand command = parse(c.args);
         ASSERT_EQ(command.action, Action::Render) << command.problem.toStdString();
         if (c.picture)
-            EXPECT_EQ(command.request.picturePath.value_or("(none)"), c.picture);
+            EXPECT_EQ(command.pictures, QStringList{c.picture});
         else
-            EXPECT_FALSE(command.request.picturePath);
+            EXPECT_TRUE(command.pictures.isEmpty());
     }
     EXPECT_EQ(parse({"--caption", "--", "--", "-h"}).request.fields.fieldText(Field::Caption),
               "--");
-    EXPECT_EQ(parse({"--", "a.jpg", "b.jpg"}).action, Action::UsageError);
-    EXPECT_EQ(parse({"a.jpg", "--", "b.jpg"}).action, Action::UsageError);
+    EXPECT_EQ(parse({"--", "a.jpg", "-b.jpg"}).pictures, (QStringList{"a.jpg", "-b.jpg"}));
+    EXPECT_EQ(parse({"a.jpg", "--", "-o"}).pictures, (QStringList{"a.jpg", "-o"}));
 }
 
 TEST(RenderOptions, UsageErrors)
@@ -95,7 +95,9 @@ TEST(RenderOptions, UsageErrors)
         {"--top", "1,2"},
         {"--top", "1,2,3,4"},
         {"--format", "gif"},
-        {"a.jpg", "b.jpg"},
+        {"--jobs", "0"},
+        {"--jobs", "two"},
+        {"--manifest", ""},
         {"--offset", "5"},
         {"-o", ""},
         {"--offset", "1,2,3"},

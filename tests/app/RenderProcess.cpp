@@ -7,8 +7,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -57,8 +59,19 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
     const bool captureOut = launch.standardOutput.isEmpty();
 
     int outPipe[2] = {-1, -1}, errPipe[2];
-    if ((captureOut && pipe(outPipe) != 0) || pipe(errPipe) != 0)
+    if (captureOut && pipe(outPipe) != 0)
         return run;
+    if (launch.errorOnTerminal) {
+        // errPipe[0] is the terminal's master side, errPipe[1] its slave.
+        if (openpty(&errPipe[0], &errPipe[1], nullptr, nullptr, nullptr) != 0)
+            return run;
+        termios raw{};
+        tcgetattr(errPipe[1], &raw);
+        cfmakeraw(&raw);
+        tcsetattr(errPipe[1], TCSANOW, &raw);
+    } else if (pipe(errPipe) != 0) {
+        return run;
+    }
     const pid_t child = fork();
     if (child < 0)
         return run;

@@ -17,6 +17,9 @@ struct RenderLaunch {
     // Changes to the test's environment: a value sets the variable, nothing
     // removes it. DISPLAY and WAYLAND_DISPLAY are always removed.
     QMap<QString, std::optional<QString>> environment;
+    // Standard error on a pseudo-terminal (in raw mode, so that its bytes
+    // arrive unchanged) instead of a pipe.
+    bool errorOnTerminal = false;
     int timeoutMs = 30000;
 };
 

@@ -18,19 +18,7 @@
 using namespace quill;
 using namespace quill::test;
 
-namespace {
-
-bool samePixels(const Surface& a, const Surface& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int32_t y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.rowAddress(y), b.rowAddress(y), size_t(a.width()) * 3) != 0)
-            return false;
-    return true;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(PictureOpener, JpegIsKnownByItsContentWhateverTheName)
 {

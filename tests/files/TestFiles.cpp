@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace quill::test {
@@ -15,6 +16,16 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+bool samePixels(const Surface& a, const Surface& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int32_t y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.rowAddress(y), b.rowAddress(y), size_t(a.width()) * 3) != 0)
+            return false;
+    return true;
 }
 
 QByteArray readFile(const QString& path)

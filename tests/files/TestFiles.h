@@ -28,6 +28,9 @@ QStringList entriesOf(const QString& folder);
 Surface patternSurface(int32_t width, int32_t height);
 uint8_t patternByte(int32_t x, int32_t y, int channel); // channel 0 blue, 1 green, 2 red
 
+// Whether two surfaces have the same size and the same pixels.
+bool samePixels(const Surface& a, const Surface& b);
+
 // A PNG file's bytes, made by Qt.
 QByteArray pngBytes();
 

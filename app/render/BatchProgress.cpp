@@ -1,0 +1,72 @@
+#include "BatchProgress.h"
+
+#include "Messages.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+// Back to the start of the line, which is cleared.
+const QByteArray ClearLine = QByteArrayLiteral("\r\033[K");
+
+} // namespace
+
+BatchProgress::BatchProgress(int total, int fd)
+    : total_(total), fd_(fd), terminal_(::isatty(fd) == 1)
+{
+    print(countLine());
+}
+
+QByteArray BatchProgress::countLine() const
+{
+    if (!terminal_)
+        return QByteArray();
+    return ClearLine + QByteArray::number(written_ + failed_) + '/' + QByteArray::number(total_);
+}
+
+void BatchProgress::print(const QByteArray& bytes) const
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return; // nowhere to tell it; the exit status still does
+        done += n;
+    }
+}
+
+void BatchProgress::coverWritten()
+{
+    const std::lock_guard lock(mutex_);
+    ++written_;
+    print(countLine());
+}
+
+void BatchProgress::coverFailed(const QString& picture, const QString& message)
+{
+    const std::lock_guard lock(mutex_);
+    ++failed_;
+    const QByteArray line =
+        (picture + QStringLiteral(": ") + msg::withClosingDot(message) + QLatin1Char('\n'))
+            .toLocal8Bit();
+    print((terminal_ ? ClearLine : QByteArray()) + line + countLine());
+}
+
+void BatchProgress::finish()
+{
+    const std::lock_guard lock(mutex_);
+    const QString summary =
+        QStringLiteral("%1 covers written, %2 failed\n").arg(written_).arg(failed_);
+    print((terminal_ ? ClearLine : QByteArray()) + summary.toLocal8Bit());
+}
+
+int BatchProgress::failed() const
+{
+    const std::lock_guard lock(mutex_);
+    return failed_;
+}
+
+} // namespace quill

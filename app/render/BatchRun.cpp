@@ -1,0 +1,52 @@
+#include "BatchRun.h"
+
+#include "Failure.h"
+#include "Messages.h"
+#include "RenderJob.h"
+
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace quill {
+
+int defaultJobCount()
+{
+    return std::max(1, QThread::idealThreadCount());
+}
+
+void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& progress)
+{
+    std::atomic<qsizetype> next{0};
+    const auto work = [&] {
+        for (qsizetype i = next++; i < covers.size(); i = next++) {
+            const PlannedCover& cover = covers[i];
+            try {
+                renderCover(cover.request);
+                progress.coverWritten();
+            } catch (const Failure& failure) {
+                progress.coverFailed(cover.label, failure.message());
+            } catch (const std::bad_alloc&) {
+                progress.coverFailed(cover.label, msg::outOfMemory());
+            }
+        }
+    };
+    // This thread is one of the jobs; the system may grant fewer threads
+    // than asked for, and those it grants share the covers.
+    std::vector<std::thread> helpers;
+    const qsizetype wanted = std::min<qsizetype>(jobs, covers.size()) - 1;
+    try {
+        for (qsizetype i = 0; i < wanted; ++i)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+} // namespace quill

@@ -1,0 +1,186 @@
+#include "Manifest.h"
+
+#include "Failure.h"
+#include "Messages.h"
+#include "PictureBytes.h"
+#include "RenderOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <cmath>
+
+namespace quill {
+namespace {
+
+// A manifest lists settings, not pictures: far less than this.
+constexpr qint64 MaxManifestBytes = qint64(16) << 20;
+
+struct ManifestProblem {
+    QString text;
+};
+
+QByteArray readManifestFile(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (pathKind(full) == PathKind::NotRegularFile)
+        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
+    QFile file(full);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure(msg::cannotOpenFile(full, file.errorString()));
+    if (file.size() > MaxManifestBytes)
+        throw ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
+    const QByteArray bytes = file.read(MaxManifestBytes + 1);
+    if (bytes.size() > MaxManifestBytes)
+        throw ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
+    return bytes;
+}
+
+// "line L, column C" of a byte offset, both from 1; columns count characters.
+QString positionOf(const QByteArray& bytes, qsizetype offset)
+{
+    const QByteArray before = bytes.left(offset);
+    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
+    return QStringLiteral("line %1, column %2")
+        .arg(before.count('\n') + 1)
+        .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1);
+}
+
+// A number as the option's text: whole numbers in full ("1024", not "1.024e+03").
+QString numberText(double value)
+{
+    if (std::trunc(value) == value && std::abs(value) < 9.0e18)
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString typeName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return QStringLiteral("a boolean");
+    case QJsonValue::Double:
+        return QStringLiteral("a number");
+    case QJsonValue::String:
+        return QStringLiteral("a string");
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+class EntryReader {
+public:
+    EntryReader(const QDir& folder, const PlannedCover& defaults, int number)
+        : folder_(folder), cover_(defaults), number_(number)
+    {}
+
+    PlannedCover read(const QJsonObject& entry)
+    {
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            take(it.key(), it.value());
+        return cover_;
+    }
+
+private:
+    [[noreturn]] void wrong(const QString& key, const QString& problem) const
+    {
+        throw ManifestProblem{
+            QStringLiteral("entry %1, key \"%2\": %3").arg(number_).arg(key, problem)};
+    }
+
+    QString pathIn(const QString& key, const QJsonValue& value) const
+    {
+        if (!value.isString())
+            wrong(key, QStringLiteral("a path is a string, not %1").arg(typeName(value)));
+        const QString path = value.toString();
+        return path == StandardStreamName || path.isEmpty() ? path : folder_.absoluteFilePath(path);
+    }
+
+    void take(const QString& key, const QJsonValue& value)
+    {
+        if (key == QLatin1String("picture")) {
+            cover_.label = value.toString();
+            cover_.request.picturePath = pathIn(key, value);
+            return;
+        }
+        const std::optional<CoverOptionKind> kind = coverOptionKind(key);
+        if (!kind)
+            throw ManifestProblem{
+                QStringLiteral("entry %1: unknown key \"%2\"").arg(number_).arg(key)};
+        if (*kind == CoverOptionKind::Flag) {
+            if (!value.isBool())
+                wrong(key, QStringLiteral("takes true or false, not %1").arg(typeName(value)));
+            setCoverFlag(cover_.request, key, value.toBool());
+            return;
+        }
+        QString text;
+        if (key == QLatin1String("output"))
+            text = pathIn(key, value);
+        else if (value.isString())
+            text = value.toString();
+        else if (value.isDouble())
+            text = numberText(value.toDouble());
+        else
+            wrong(key, QStringLiteral("takes a string or a number, not %1").arg(typeName(value)));
+        const QString problem = setCoverValue(cover_.request, cover_.format, key, text);
+        if (!problem.isEmpty())
+            wrong(key, problem);
+    }
+
+    const QDir& folder_;
+    PlannedCover cover_;
+    int number_;
+};
+
+QList<PlannedCover> coversIn(const QByteArray& bytes, const QDir& folder,
+                             const PlannedCover& defaults)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ManifestProblem{positionOf(bytes, error.offset) + QStringLiteral(": ") +
+                              error.errorString()};
+    if (!document.isArray())
+        throw ManifestProblem{QStringLiteral("not a JSON array of objects, one per cover")};
+    const QJsonArray entries = document.array();
+    QList<PlannedCover> covers;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const int number = int(i + 1);
+        if (!entries[i].isObject())
+            throw ManifestProblem{QStringLiteral("entry %1 is %2, not an object")
+                                      .arg(number)
+                                      .arg(typeName(entries[i]))};
+        PlannedCover cover = defaults;
+        cover.request.picturePath.reset();
+        cover.label = QStringLiteral("sample");
+        covers << EntryReader(folder, cover, number).read(entries[i].toObject());
+    }
+    return covers;
+}
+
+} // namespace
+
+ManifestReading readManifest(const QString& path, const PlannedCover& defaults)
+{
+    ManifestReading reading;
+    try {
+        const QByteArray bytes = readManifestFile(path);
+        reading.covers = coversIn(bytes, QFileInfo(path).absoluteDir(), defaults);
+    } catch (const ManifestProblem& problem) {
+        reading.problem = path + QStringLiteral(": ") + problem.text;
+    }
+    return reading;
+}
+
+} // namespace quill

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PlannedCover.h"
+
+#include <QList>
+#include <QString>
+
+namespace quill {
+
+// The covers a manifest asks for, or what is wrong with it.
+struct ManifestReading {
+    QList<PlannedCover> covers;
+    QString problem; // one line naming the entry and key, or the line and column
+};
+
+// Reads a manifest: a JSON array of objects, one per cover. "picture" names
+// its picture (the built-in sample when absent), "output" its cover (it may
+// hold {name} and {index}); every other key is a cover option without its
+// dashes, with a string or a number ("caption", "top", "width") or, for a
+// flag ("no-credit"), true or false. Relative paths are taken from the
+// manifest's folder; "-" stays standard input or output. Each cover starts
+// from `defaults`, the options of the command line.
+//
+// An unknown key, a value of the wrong type or that the option cannot take,
+// and JSON that does not parse are problems, so that nothing is rendered.
+// Throws Failure ("Cannot open file "%s". %s") when the file cannot be read.
+ManifestReading readManifest(const QString& path, const PlannedCover& defaults);
+
+} // namespace quill

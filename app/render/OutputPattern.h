@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace quill {
+
+// An output name can stand for the covers of several pictures: "{name}" is
+// replaced by the picture's file name without its extension, "{index}" by
+// the cover's position in the run, from 1.
+bool holdsCoverPlaceholder(const QString& pattern);
+QString expandOutputPattern(const QString& pattern, const QString& pictureName, int index);
+
+// What "{name}" gives for a picture: its file name without its last
+// extension ("shot" for "shots/shot.png", "a.tar" for "a.tar.gz"); "sample"
+// for the built-in picture and "stdin" for standard input.
+QString pictureNameOf(const std::optional<QString>& picturePath);
+
+} // namespace quill

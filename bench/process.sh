@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Times quillbox-render as whole processes, the way a user or a script runs it,
+# against the goal of each case, and prints the medians:
+#   single  the default 800 × 600 cover against a bare Qt program that makes
+#           its application object, registers the same fonts and draws one text
+#   4k      a 3840 × 2160 cover from a 1920 × 1080 JPEG
+#   jpeg    a 6000 × 4000 JPEG photo on a 64 × 64 cover, against djpeg
+#   batch   40 covers of 800 × 600 in one run, against single-render processes
+# Usage: bench/process.sh [RUNS]   (default 30 runs of each command)
+# Covers are written to new files in a scratch folder, as a user's are.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-30}
+tools/setup-debian.sh
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUILLBOX_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j 2 --target quillbox-render bare_qt_text >/dev/null
+
+render=$PWD/build/bench/app/render/quillbox-render
+bare=$PWD/build/bench/bench/bare_qt_text
+pictures=$PWD/build/bench/pictures
+mkdir -p "$pictures"
+# Photo-like pictures, made once: ImageMagick's plasma with a fixed seed.
+[ -f "$pictures/photo-1080.jpg" ] ||
+  convert -seed 13 -size 1920x1080 plasma:fractal -quality 90 "$pictures/photo-1080.jpg"
+[ -f "$pictures/photo-6000.jpg" ] ||
+  convert -seed 13 -size 6000x4000 plasma:fractal -quality 92 "$pictures/photo-6000.jpg"
+[ -f "$pictures/shot-640.jpg" ] ||
+  convert -seed 13 -size 640x480 plasma:fractal -quality 90 "$pictures/shot-640.jpg"
+batch=$pictures/batch
+mkdir -p "$batch"
+for i in $(seq -w 1 40); do cp -n "$pictures/shot-640.jpg" "$batch/shot-$i.jpg"; done
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export QT_QPA_PLATFORM=offscreen
+
+# median NAME COMMAND...: the median wall time of the command, in ms. Run
+# without a shell; each run starts with an empty output folder.
+median() {
+  local name=$1; shift
+  hyperfine -N --style none --warmup 3 --runs "$runs" \
+    --prepare "find $scratch/out -mindepth 1 -delete" \
+    --export-csv "$scratch/$name.csv" "$*" >/dev/null 2>&1
+  awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$scratch/$name.csv"
+}
+
+row() { printf '%-8s %-46s %9s ms %9s ms %7s   %s\n' "$@"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+out=$scratch/out
+mkdir "$out"
+bare_ms=$(median bare "$bare")
+single_ms=$(median single "$render -o $out/cover.bmp")
+k4_ms=$(median k4 "$render --width 3840 --height 2160 -o $out/cover.bmp $pictures/photo-1080.jpg")
+djpeg_ms=$(median djpeg "djpeg -outfile /dev/null $pictures/photo-6000.jpg")
+jpeg_ms=$(median jpeg "$render --width 64 --height 64 -o $out/cover.bmp $pictures/photo-6000.jpg")
+shot_ms=$(median shot "$render -o $out/cover.bmp $pictures/shot-640.jpg")
+batch_ms=$(median batch "$render -o $out/{name}.bmp $(ls "$batch"/*.jpg | tr '\n' ' ')")
+per_cover_ms=$(awk -v t="$batch_ms" 'BEGIN { printf "%.1f", t / 40 }')
+
+echo "Medians of $runs runs, $(nproc) cores; ratios against the reference"
+row case measured "" reference ratio goal
+row single "800 × 600 sample cover / bare Qt program" "$single_ms" "$bare_ms" \
+  "$(ratio "$single_ms" "$bare_ms")" "≤ 1.3"
+row 4k "3840 × 2160 cover, 1920 × 1080 JPEG" "$k4_ms" "" "" "≤ 100 ms"
+row jpeg "6000 × 4000 JPEG, 64 × 64 cover / djpeg" "$jpeg_ms" "$djpeg_ms" \
+  "$(ratio "$jpeg_ms" "$djpeg_ms")" "≤ 1.5"
+row batch "40 covers: per cover / single-render process" "$per_cover_ms" "$shot_ms" \
+  "$(ratio "$per_cover_ms" "$shot_ms")" "≤ 0.1"

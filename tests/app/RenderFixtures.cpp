@@ -1,0 +1,33 @@
+#include "RenderFixtures.h"
+
+#include "CoverBmpWriter.h"
+#include "Surface.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace quill::test {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray pictureBmp(int seed)
+{
+    Surface picture(64, 48);
+    for (int32_t y = 0; y < 48; ++y)
+        for (int32_t x = 0; x < 64 * 3; ++x)
+            picture.rowAddress(y)[x] = uint8_t(x * 7 + y * 13 + seed * 29);
+    return encodeCoverBmp(picture);
+}
+
+} // namespace quill::test

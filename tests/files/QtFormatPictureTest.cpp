@@ -1,0 +1,189 @@
+#include "QtFormatPicture.h"
+
+#include "BmpReader.h"
+#include "CoverBmpWriter.h"
+#include "Failure.h"
+#include "JpegDecoder.h"
+#include "JpegFixtures.h"
+#include "PictureBytes.h"
+#include "TestFiles.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+constexpr ColorRef Magenta = makeColorRef(255, 0, 255);
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+QString openingFailureOf(const QByteArray& data)
+{
+    try {
+        openAnyPictureBytes(data, [] { return Magenta; });
+    } catch (const Failure& failure) {
+        return failure.message();
+    }
+    return QStringLiteral("(opened)");
+}
+
+// A screenshot with transparent corners, half-transparent pixels on both
+// sides of one half, and opaque colours.
+QImage screenshot()
+{
+    QImage image(9, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgba(20 * x, 30 * y, 200 - 10 * x, 255));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(8, 0), QPoint(0, 6), QPoint(8, 6)})
+        image.setPixel(corner, qRgba(0, 0, 0, 0));
+    image.setPixel(4, 0, qRgba(90, 80, 70, 127)); // below half: transparent
+    image.setPixel(4, 6, qRgba(90, 80, 70, 128)); // half: drawn opaque
+    return image;
+}
+
+// The same picture as a plain bitmap: what is transparent above holds the
+// transparent colour, everything else its colour without alpha.
+Surface keyedByHand(const QImage& image, ColorRef key)
+{
+    Surface picture(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        uint8_t* out = picture.rowAddress(y);
+        for (int x = 0; x < image.width(); ++x, out += 3) {
+            const QRgb pixel = image.pixel(x, y);
+            const bool transparent = qAlpha(pixel) < 128;
+            out[0] = transparent ? blueOf(key) : uint8_t(qBlue(pixel));
+            out[1] = transparent ? greenOf(key) : uint8_t(qGreen(pixel));
+            out[2] = transparent ? redOf(key) : uint8_t(qRed(pixel));
+        }
+    }
+    return picture;
+}
+
+// Two frames of one pixel each, red and then blue, from a two-colour table.
+QByteArray twoFrameGif()
+{
+    const QByteArray header("GIF89a\x01\x00\x01\x00\x80\x00\x00"
+                            "\xFF\x00\x00\x00\x00\xFF",
+                            19);
+    const QByteArray control("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+    const QByteArray frame("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02", 12);
+    // LZW codes clear, the colour's index, end: index 0, then index 1.
+    const QByteArray red("\x44\x01\x00", 3);
+    const QByteArray blue("\x4C\x01\x00", 3);
+    return header + control + frame + red + control + frame + blue + QByteArray(";");
+}
+
+} // namespace
+
+TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColour)
+{
+    const QImage image = screenshot();
+    for (const ColorRef key : {Magenta, makeColorRef(0, 128, 255)}) {
+        SCOPED_TRACE(key);
+        const Surface opened = openAnyPictureBytes(encoded(image, "PNG"), [key] { return key; });
+        EXPECT_TRUE(samePixels(opened, keyedByHand(image, key)));
+    }
+}
+
+TEST(QtFormatPicture, TheTransparentColourIsAskedForOnlyWhenNeeded)
+{
+    QImage opaque = screenshot();
+    opaque.fill(qRgba(10, 20, 30, 255));
+    bool asked = false;
+    const Surface opened = openAnyPictureBytes(encoded(opaque, "PNG"), [&] {
+        asked = true;
+        return Magenta;
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(samePixels(opened, keyedByHand(opaque, Magenta)));
+}
+
+TEST(QtFormatPicture, AnimatedGifGivesItsFirstFrame)
+{
+    const Surface opened = openAnyPictureBytes(twoFrameGif(), [] { return Magenta; });
+    ASSERT_EQ(opened.width(), 1);
+    ASSERT_EQ(opened.height(), 1);
+    const uint8_t* pixel = opened.rowAddress(0);
+    EXPECT_EQ(pixel[0], 0);
+    EXPECT_EQ(pixel[1], 0);
+    EXPECT_EQ(pixel[2], 255);
+}
+
+TEST(QtFormatPicture, JpegAndBitmapFilesOpenAsTheWizardOpensThem)
+{
+    const QByteArray jpeg = makeJpeg({37, 29, JpegKind::YCbCr420});
+    EXPECT_TRUE(samePixels(openAnyPictureBytes(jpeg, [] { return Magenta; }), *decodeJpeg(jpeg)));
+    const QByteArray bmp = encodeCoverBmp(keyedByHand(screenshot(), Magenta));
+    EXPECT_TRUE(samePixels(openAnyPictureBytes(bmp, [] { return Magenta; }), decodeBmp(bmp)));
+
+    // What the wizard refuses stays refused, though Qt's own readers would
+    // take it: a JPEG past the scan limit, a bitmap with two planes.
+    QByteArray twoPlanes = bmp;
+    twoPlanes[26] = 2;
+    const QByteArray manyScans = makeJpeg({16, 16, JpegKind::Gray, true, MaxJpegScans + 1});
+    for (const QByteArray& refused : {manyScans, twoPlanes}) {
+        EXPECT_EQ(openingFailureOf(refused), "Bitmap image is not valid");
+    }
+}
+
+TEST(QtFormatPicture, WhatNoReaderTakesFailsAsBefore)
+{
+    EXPECT_EQ(openingFailureOf("Covers for the spring catalogue, one per screenshot.\n"),
+              "Bitmap image is not valid");
+    EXPECT_EQ(openingFailureOf(QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(40, '\0')),
+              "Bitmap image is not valid");
+    EXPECT_EQ(openingFailureOf("\x89PNG\r\n"), "Stream read error");
+    EXPECT_EQ(openingFailureOf(QByteArray()), "(opened)");
+}
+
+// PNG's chunk checksum (CRC-32, as zlib computes it).
+uint32_t pngCrc(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes) {
+        crc ^= uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void putBigEndian(QByteArray& bytes, qsizetype at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char(value >> (24 - 8 * i));
+}
+
+TEST(QtFormatPicture, AnnouncedSizeIsCheckedBeforeThePixelsAreRead)
+{
+    // A PNG whose header claims 100000 × 100000 pixels; its pixel data is
+    // that of the small picture.
+    QByteArray png = encoded(screenshot(), "PNG");
+    const qsizetype type = png.indexOf("IHDR");
+    putBigEndian(png, type + 4, 100000);
+    putBigEndian(png, type + 8, 100000);
+    putBigEndian(png, type + 4 + 13, pngCrc(png.mid(type, 4 + 13)));
+    EXPECT_EQ(openingFailureOf(png), "Bitmap of 100000 × 100000 pixels is too large");
+}
+
+TEST(QtFormatPicture, TheirStartIsEnoughToReadThemWhole)
+{
+    EXPECT_TRUE(mayStartAnyPicture(encoded(screenshot(), "PNG").left(14)));
+    EXPECT_TRUE(mayStartAnyPicture(twoFrameGif().left(14)));
+    EXPECT_TRUE(mayStartAnyPicture(QByteArray("BM") + QByteArray(12, '\0')));
+    EXPECT_FALSE(mayStartAnyPicture(QByteArray(14, '\0')));
+    EXPECT_FALSE(mayStartAnyPicture("Covers for the spring"));
+}
