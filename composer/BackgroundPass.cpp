@@ -1,5 +1,4 @@
 #include "Composer.h"
-#include "FieldReading.h"
 #include "RowPainting.h"
 
 namespace quill {

@@ -2,7 +2,6 @@
 
 #include "Arith.h"
 #include "Failure.h"
-#include "FieldReading.h"
 #include "Messages.h"
 
 namespace quill {

@@ -1,5 +1,7 @@
 #include "Fields.h"
 
+#include "IntConvert.h"
+
 namespace quill {
 namespace {
 
@@ -34,6 +36,16 @@ FieldValues::FieldValues()
 {
     for (int i = 0; i < FieldCount; ++i)
         texts_[size_t(i)] = defaultFieldText(Field(i));
+}
+
+int32_t fieldInteger(const FieldSource& source, Field field)
+{
+    return StrToInt(source.fieldText(field));
+}
+
+uint8_t fieldByte(const FieldSource& source, Field field)
+{
+    return static_cast<uint8_t>(static_cast<uint32_t>(fieldInteger(source, field)));
 }
 
 } // namespace quill

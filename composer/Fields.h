@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 
 namespace quill {
 
@@ -53,5 +54,12 @@ public:
 private:
     std::array<QString, FieldCount> texts_;
 };
+
+// The field's text through the standard integer conversion; a text that is
+// not an integer throws "'<text>' is not a valid integer value".
+int32_t fieldInteger(const FieldSource& source, Field field);
+
+// The low 8 bits of the field's integer: what a colour value's byte keeps.
+uint8_t fieldByte(const FieldSource& source, Field field);
 
 } // namespace quill

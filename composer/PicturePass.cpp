@@ -1,11 +1,39 @@
-#include "Arith.h"
-#include "CaptionStyle.h"
 #include "Composer.h"
-#include "FieldReading.h"
+#include "KeyScan.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace quill {
+namespace {
+
+void copyPixel(const uint8_t* s, uint8_t* d)
+{
+    d[0] = s[0];
+    d[1] = s[1];
+    d[2] = s[2];
+}
+
+// Copies `count` pixels, skipping those equal to the key. Blocks without a
+// key pixel, the usual case, are copied whole.
+void copyRowKeyed(const uint8_t* src, uint8_t* dst, int64_t count, const KeyScan& scan)
+{
+    int64_t i = 0;
+    for (; i + KeyScan::Block <= count; i += KeyScan::Block) {
+        const uint8_t* s = src + 3 * i;
+        uint8_t* d = dst + 3 * i;
+        const uint64_t keys = scan.copyBlockUnlessKeyed(s, d);
+        if (keys != 0 && keys != KeyScan::AllPixels) {
+            for (int p = 0; p < KeyScan::Block; ++p)
+                if (!(keys >> (3 * p) & 1))
+                    copyPixel(s + 3 * p, d + 3 * p);
+        }
+    }
+    for (; i < count; ++i)
+        if (!scan.isKey(src + 3 * i))
+            copyPixel(src + 3 * i, dst + 3 * i);
+}
+
+} // namespace
 
 void Composer::paintPictureWithReflection()
 {
@@ -17,57 +45,20 @@ void Composer::paintPictureWithReflection()
     drawReflection(canvas);
 }
 
-ImageRecord& Composer::freshCaptionCanvas()
+void Composer::drawPicture(const ImageRecord& source, int32_t x, int32_t y)
 {
-    if (picture.text.isEmpty())
-        return picture;
-    const bool sameSize =
-        working_.bitmap && working_.width == picture.width && working_.height == picture.height;
-    if (!sameSize) {
-        createBitmap(working_.bitmap, picture.width, picture.height);
-        bindRows(working_.rows, *working_.bitmap);
-        working_.width = picture.width;
-        working_.height = picture.height;
-    }
-    if (picture.width > 0) {
-        const size_t rowBytes = size_t(picture.width) * 3;
-        for (int32_t y = 0; y < picture.height; ++y)
-            std::memcpy(working_.rows[size_t(y)], picture.rows[size_t(y)], rowBytes);
-    }
-    working_.left = picture.left;
-    working_.top = picture.top;
-    working_.right = picture.right;
-    working_.bottom = picture.bottom;
-    working_.text = picture.text;
-    return working_;
-}
-
-void Composer::drawCaption(const QString& text, ImageRecord& img)
-{
-    // The opposite of the background at the cover's middle row.
-    const ColorRef color = captionColor(rowColors_.color(truncDiv(cover.height, 2)));
-
-    // Both surfaces take the caption's font, and keep it, even for an empty
-    // caption: the credit line is drawn in the style left on the cover.
-    Surface& own = *img.bitmap;
-    Surface& coverSurface = *cover.bitmap;
-    setCaptionFont(own, color);
-    setCaptionFont(coverSurface, color);
-    if (text.isEmpty())
-        return; // nothing to draw, nothing to measure
-
-    // The text cell ends on the image's last row and is centred on its width.
-    // Both surfaces measure against one device in the same font, so th and tw
-    // hold for the cover too.
-    const int32_t th = own.textHeight(text);
-    const int32_t tw = own.textWidth(text);
-    const int32_t x = truncDiv(wrapSub(img.width, tw), 2);
-    own.textOut(x, wrapSub(img.height, th), text);
-
-    // The cover gets the same text at the same place relative to the image.
-    // Inside the image's rectangle the keyed copy covers it with the image's
-    // own copy; it shows only where the text reaches beyond the image.
-    coverSurface.textOut(wrapAdd(x, img.left), wrapSub(wrapAdd(img.top, img.height), th), text);
+    // The source's rectangle (0, 0)-(Width, Height) lands at (x, y) unscaled;
+    // what falls outside the cover is clipped.
+    const int64_t firstX = std::max<int64_t>(0, -int64_t(x));
+    const int64_t endX = std::min<int64_t>(source.width, int64_t(cover.width) - x);
+    const int64_t firstY = std::max<int64_t>(0, -int64_t(y));
+    const int64_t endY = std::min<int64_t>(source.height, int64_t(cover.height) - y);
+    if (firstX >= endX)
+        return;
+    const KeyScan scan(settings.transparentColor);
+    for (int64_t sy = firstY; sy < endY; ++sy)
+        copyRowKeyed(source.rows[size_t(sy)] + 3 * firstX,
+                     cover.rows[size_t(sy + y)] + 3 * (firstX + x), endX - firstX, scan);
 }
 
 } // namespace quill

@@ -3,6 +3,7 @@
 #include "Failure.h"
 #include "ImageMemory.h"
 #include "Messages.h"
+#include "RowPainting.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -110,23 +111,8 @@ void Surface::line(int32_t x0, int32_t y, int32_t x1)
 {
     if (y < 0 || y >= height())
         return;
-    // Right to left paints x0 down to x1 + 1; left to right x0 up to x1 - 1.
-    int64_t first = x0, last = int64_t(x1) - 1;
-    if (x1 < x0) {
-        first = int64_t(x1) + 1;
-        last = x0;
-    }
-    first = std::max<int64_t>(first, 0);
-    last = std::min<int64_t>(last, width() - 1);
-    if (first > last)
-        return;
-    uint8_t* p = rowAddress(y) + first * 3;
-    const uint8_t b = blueOf(pen_), g = greenOf(pen_), r = redOf(pen_);
-    for (int64_t x = first; x <= last; ++x, p += 3) {
-        p[0] = b;
-        p[1] = g;
-        p[2] = r;
-    }
+    const PixelSpan span = lineSpan(x0, x1, width());
+    fillPixels(rowAddress(y), span.first, span.count(), pen_);
 }
 
 QFont Surface::font() const
@@ -181,28 +167,6 @@ void Surface::textOut(int32_t x, int32_t y, const QString& text)
     }
     painter.setPen(QColor(redOf(fontColor_), greenOf(fontColor_), blueOf(fontColor_)));
     painter.drawText(QPoint(x, y + metrics.ascent()), text);
-}
-
-void Surface::keyedCopy(int32_t x, int32_t y, const Surface& source, ColorRef key)
-{
-    const uint8_t kb = blueOf(key), kg = greenOf(key), kr = redOf(key);
-    const int64_t x0 = std::max<int64_t>(0, -int64_t(x));
-    const int64_t x1 = std::min<int64_t>(source.width(), int64_t(width()) - x);
-    const int64_t y0 = std::max<int64_t>(0, -int64_t(y));
-    const int64_t y1 = std::min<int64_t>(source.height(), int64_t(height()) - y);
-    if (x0 >= x1)
-        return;
-    for (int64_t sy = y0; sy < y1; ++sy) {
-        const uint8_t* s = source.rowAddress(int32_t(sy)) + x0 * 3;
-        uint8_t* d = rowAddress(int32_t(sy + y)) + (x0 + x) * 3;
-        for (int64_t sx = x0; sx < x1; ++sx, s += 3, d += 3) {
-            if (s[0] == kb && s[1] == kg && s[2] == kr)
-                continue;
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-        }
-    }
 }
 
 void scaledCopy(QImage& view, const Surface& source)

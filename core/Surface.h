@@ -33,7 +33,7 @@ void checkBitmapSize(qint64 width, qint64 height);
 // A 24-bit drawing surface: rows of blue, green, red bytes over a QImage in
 // Format_BGR888. The pen colour, brush style and font persist until changed.
 // Drawing outside the bitmap is clipped, never an error. Lines and copies
-// write the rows directly; QPainter is used only for text.
+// write the rows directly (RowPainting); QPainter is used only for text.
 class Surface {
 public:
     Surface() = default;
@@ -79,10 +79,6 @@ public:
     int32_t textHeight(const QString& text) const;
     // (x, y) is the top-left corner of the text's cell.
     void textOut(int32_t x, int32_t y, const QString& text);
-
-    // Copies the whole source with its top-left corner at (x, y), skipping
-    // source pixels equal to the key colour.
-    void keyedCopy(int32_t x, int32_t y, const Surface& source, ColorRef key);
 
 private:
     QImage image_;

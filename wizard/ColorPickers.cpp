@@ -1,7 +1,6 @@
 #include "ColorPickers.h"
 
 #include "Dialogs.h"
-#include "FieldReading.h"
 #include "MainWindow.h"
 
 namespace quill {

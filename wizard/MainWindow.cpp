@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "Backdrop.h"
+#include "FileName.h"
 #include "PreviewFit.h"
 #include "WelcomePicture.h"
 #include "WindowManagerHints.h"
@@ -73,6 +74,16 @@ ClickableLabel* makeColourLabel(const QString& text, QWidget* parent, int left, 
 
 } // namespace
 
+QString wizardTitle()
+{
+    return QStringLiteral("Мастер создания обложек");
+}
+
+QString titleForPath(const QString& path)
+{
+    return wizardTitle() + QStringLiteral(": ") + fileNameOf(path);
+}
+
 MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -125,7 +136,7 @@ void MainWindow::buildWindowComponents()
     welcomeView = new FittedPictureView(this);
     welcomeView->setPicture(welcomePicture());
 
-    titleLabel = new AutoSizeLabel(QStringLiteral("Мастер создания обложек"), this);
+    titleLabel = new AutoSizeLabel(wizardTitle(), this);
     titleLabel->setFont(tahoma(27, true));
     titleLabel->move(0, 0);
 

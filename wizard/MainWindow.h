@@ -19,6 +19,11 @@ class QMimeData;
 
 namespace quill {
 
+// The title line: "Мастер создания обложек" on its own before a picture is
+// opened, then followed by ": " and the opened file's name (fileNameOf).
+QString wizardTitle();
+QString titleForPath(const QString& path);
+
 // The wizard's one window. Every component is a public member under its own
 // name so that the page sequence, the passes' field reads, the preview and
 // the picture handlers reach it. The window is also the FieldSource of the

@@ -3,7 +3,7 @@
 #include "ColorPickers.h"
 #include "Composer.h"
 #include "MainWindow.h"
-#include "OpenPicture.h"
+#include "PictureOpener.h"
 #include "PreviewDrag.h"
 #include "WizardSequence.h"
 

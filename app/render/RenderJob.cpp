@@ -6,7 +6,6 @@
 #include "CoverBmpWriter.h"
 #include "CoverPngWriter.h"
 #include "Failure.h"
-#include "FieldReading.h"
 #include "ImageRecord.h"
 #include "IntConvert.h"
 #include "PictureBytes.h"

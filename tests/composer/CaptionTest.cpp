@@ -1,5 +1,5 @@
 #include "Arith.h"
-#include "CaptionStyle.h"
+#include "CaptionPass.h"
 #include "ComposerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "ComposerTestSupport.h"
-#include "CreditLine.h"
+#include "CreditPass.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ComposerTestSupport.h"
 #include "CoverModel.h"
 #include "Failure.h"
-#include "ReflectionBlend.h"
+#include "ReflectionPass.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "Settings.h"
 
-#include "FieldReading.h"
 #include "Fields.h"
 
 #include <gtest/gtest.h>

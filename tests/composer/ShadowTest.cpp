@@ -1,5 +1,5 @@
 #include "ComposerTestSupport.h"
-#include "ShadowGeometry.h"
+#include "ShadowPass.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,6 @@ TEST(Surface, ZeroWidthKeepsItsRowsAndDrawsNothing)
     EXPECT_NE(narrow.rowAddress(4), nullptr);
     narrow.setPenColor(makeColorRef(1, 2, 3));
     narrow.line(-10, 2, 10);
-    narrow.keyedCopy(-1, 0, Surface(3, 3), makeColorRef(255, 0, 255));
     narrow.textOut(0, 0, QStringLiteral("Quillbox"));
 
     narrow.resize(2, 5);
@@ -128,28 +127,6 @@ TEST(Surface, ResizeKeepsTheCommonArea)
     EXPECT_EQ(s.width(), 6);
     EXPECT_EQ(s.height(), 5);
     EXPECT_THROW(s.resize(-1, 3), Failure);
-}
-
-TEST(Surface, KeyedCopySkipsKeyAndClips)
-{
-    Surface src(2, 2);
-    src.setPenColor(makeColorRef(255, 0, 255));
-    src.line(0, 0, 1); // (0,0) is the key
-    src.setPenColor(makeColorRef(10, 20, 30));
-    src.line(1, 0, 2);
-    src.line(0, 1, 2);
-
-    Surface dst(3, 3);
-    dst.setPenColor(0);
-    for (int y = 0; y < 3; ++y)
-        dst.line(0, y, 3);
-    dst.keyedCopy(2, 2, src, makeColorRef(255, 0, 255));
-    EXPECT_EQ(pixelAt(dst, 2, 2), 0u); // key pixel skipped
-    dst.keyedCopy(-1, 0, src, makeColorRef(255, 0, 255));
-    EXPECT_EQ(pixelAt(dst, 0, 0), makeColorRef(10, 20, 30));
-    EXPECT_EQ(pixelAt(dst, 0, 1), makeColorRef(10, 20, 30));
-    EXPECT_EQ(pixelAt(dst, 1, 0), 0u);
-    dst.keyedCopy(INT32_MAX, INT32_MIN, src, 0); // wholly outside: nothing
 }
 
 TEST(Surface, ScaledCopyFillsTheWholeViewByNearestSample)

@@ -3,7 +3,6 @@
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "Messages.h"
-#include "OpenPicture.h"
 #include "PictureOpener.h"
 #include "SaveCover.h"
 #include "ScriptedDialogs.h"
@@ -186,29 +185,6 @@ TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
     EXPECT_EQ(records.picture.bitmap->width(), 6);
     EXPECT_EQ(records.picture.bitmap->height(), 4);
     EXPECT_EQ(records.picture.bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
-}
-
-TEST(OpenTitle, NamesTheFileAfterTheLastSlashOrBackslash)
-{
-    const QString prefix = QString::fromUtf8("Мастер создания обложек: ");
-    const struct {
-        const char* path;
-        const char* shown;
-    } cases[] = {
-        {"/home/user/Фото/cat.jpg", "cat.jpg"},
-        {"C:\\Фото\\cat.jpg", "cat.jpg"},
-        {"cat.jpg", "cat.jpg"},
-        {"/cat.jpg", "cat.jpg"},
-        {"C:\\dir/sub\\x.bmp", "x.bmp"},
-        {"/home/user/back\\slash.bmp", "slash.bmp"},
-        {"/home/a\\b/photo.jpeg", "photo.jpeg"},
-        {"C:\\folder\\", ""},
-        {"/home/user/", ""},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(titleForPath(QString::fromUtf8(c.path)), prefix + QString::fromUtf8(c.shown))
-            << c.path;
 }
 
 TEST_F(OpenFlow, MissingFileStillNamesTheNextCover)

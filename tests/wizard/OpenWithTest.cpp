@@ -160,5 +160,28 @@ TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)
     EXPECT_EQ(run.openedPath(), path);
 }
 
+TEST(OpenTitle, NamesTheFileAfterTheLastSlashOrBackslash)
+{
+    const QString prefix = QString::fromUtf8("Мастер создания обложек: ");
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/user/Фото/cat.jpg", "cat.jpg"},
+        {"C:\\Фото\\cat.jpg", "cat.jpg"},
+        {"cat.jpg", "cat.jpg"},
+        {"/cat.jpg", "cat.jpg"},
+        {"C:\\dir/sub\\x.bmp", "x.bmp"},
+        {"/home/user/back\\slash.bmp", "slash.bmp"},
+        {"/home/a\\b/photo.jpeg", "photo.jpeg"},
+        {"C:\\folder\\", ""},
+        {"/home/user/", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titleForPath(QString::fromUtf8(c.path)), prefix + QString::fromUtf8(c.shown))
+            << c.path;
+}
+
 } // namespace
 } // namespace quill::test
