@@ -42,7 +42,6 @@ public:
     Composer& composer() { return composer_; }
     WizardSequence& sequence() { return sequence_; }
     PreviewDrag& preview() { return preview_; }
-    ColorPickers& colorPickers() { return colorPickers_; }
     // The full path the open dialog returned last, whether or not it opened.
     const QString& openedPath() const { return openedPath_; }
 

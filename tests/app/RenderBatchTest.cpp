@@ -17,15 +17,6 @@ using namespace quill::test;
 
 namespace {
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
 // A screenshot with transparent corners, as screenshot tools write them.
 QImage screenshot(int seed)
 {

@@ -3,23 +3,7 @@
 #include "CoverBmpWriter.h"
 #include "Surface.h"
 
-#include <QFile>
-#include <gtest/gtest.h>
-
 namespace quill::test {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray pictureBmp(int seed)
 {

@@ -1,5 +1,7 @@
 #include "ComposerTestSupport.h"
 
+#include "TestFiles.h"
+
 #include <QStringList>
 #include <cstring>
 
@@ -9,22 +11,10 @@ using namespace quill;
 
 Pixels patternedPicture(int32_t width, int32_t height, ColorRef transparent)
 {
+    const Surface picture = quill::test::keyedPatternPicture(width, height, transparent);
     Pixels p(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            p.set(x, y,
-                  makeColorRef(uint8_t(x * 7 + y * 3), uint8_t(x * y + 11), uint8_t(x + 2 * y)));
-            const bool block =
-                x >= width / 4 && x < width / 2 && y >= height / 2 && y < height / 2 + height / 4;
-            const bool scattered = y % 5 == 0 && x % 7 == 3;
-            if (block || scattered)
-                p.set(x, y, transparent);
-        }
-    }
-    // The bottom row keeps a transparent stretch so the reflection's first
-    // row shows what lies under the picture there.
-    for (int32_t x = 0; x < width / 8; ++x)
-        p.set(x, height - 1, transparent);
+    for (int32_t y = 0; y < height; ++y)
+        std::memcpy(p.at(0, y), picture.rowAddress(y), size_t(width) * 3);
     return p;
 }
 

@@ -5,18 +5,12 @@
 
 #include "Composer.h"
 #include "Fields.h"
+#include "TestPrinting.h"
 
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <ostream>
 #include <vector>
-
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace quilltest {
 
@@ -49,10 +43,7 @@ struct Pixels {
     }
 };
 
-// A picture whose every pixel differs from its neighbours, with the given
-// colour punched into a block in its lower half and into every 7th pixel of
-// every 5th row, so that transparency is exercised where shadow and
-// reflection meet the picture.
+// keyedPatternPicture's pixels.
 Pixels patternedPicture(int32_t width, int32_t height, ColorRef transparent);
 
 // The pixels of a record's rows (through its row table), Width x Height.

@@ -20,15 +20,6 @@ namespace {
 
 constexpr ColorRef Magenta = makeColorRef(255, 0, 255);
 
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(image.save(&buffer, format));
-    return bytes;
-}
-
 QString openingFailureOf(const QByteArray& data)
 {
     try {

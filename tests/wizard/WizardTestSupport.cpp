@@ -10,28 +10,6 @@
 
 namespace quill::test {
 
-Surface patternedPicture(int32_t width, int32_t height)
-{
-    Surface s(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = s.rowAddress(y);
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = row + 3 * x;
-            const bool block =
-                x >= width / 4 && x < width / 2 && y >= height / 2 && y < height / 2 + height / 4;
-            const bool scattered = y % 5 == 0 && x % 7 == 3;
-            if (block || scattered) {
-                p[0] = 255, p[1] = 0, p[2] = 255;
-                continue;
-            }
-            p[0] = uint8_t(x + 2 * y);
-            p[1] = uint8_t(x * y + 11);
-            p[2] = uint8_t(x * 7 + y * 3);
-        }
-    }
-    return s;
-}
-
 Surface composedCover(const FieldValues& fields, const QString& path,
                       const std::vector<Step>& steps, int32_t dx, int32_t dy)
 {
@@ -111,7 +89,7 @@ void WizardFixture::TearDown()
 QString WizardFixture::writePicture(const QString& name, int32_t width, int32_t height)
 {
     const QString path = dir.filePath(name);
-    writeCoverFile(path, patternedPicture(width, height));
+    writeCoverFile(path, keyedPatternPicture(width, height, makeColorRef(255, 0, 255)));
     return path;
 }
 

@@ -7,25 +7,16 @@
 #include "Fields.h"
 #include "ScriptedDialogs.h"
 #include "Surface.h"
+#include "TestFiles.h"
 #include "WizardRun.h"
 
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace quill::test {
-
-// A picture whose neighbouring pixels differ, with the default transparent
-// colour (255, 0, 255) punched into a block and a scattered grid.
-Surface patternedPicture(int32_t width, int32_t height);
 
 // What a direct composition runs after readPicture and applySize.
 enum class Step { Background, Shadow, Reflection, Credit };

@@ -57,7 +57,6 @@ PicturePreviewPane::PicturePreviewPane(QWidget* parent) : QWidget(parent)
 
 void PicturePreviewPane::showFile(const QString& path)
 {
-    path_ = path;
     picture_.reset();
     if (!path.isEmpty() && pathKind(path) == PathKind::RegularFile) {
         // Whatever the file holds, the pane only shows or shows nothing.

@@ -28,7 +28,6 @@ public:
     QString captionText() const;
     // "(None)" when no picture is shown, else empty.
     QString imageText() const;
-    bool hasPicture() const { return picture_.has_value(); }
     // The size the picture is drawn at in the pane; empty when none is.
     QSize shownSize() const;
     QToolButton* previewButton() const { return previewButton_; }
@@ -44,7 +43,6 @@ private:
     QLabel* image_ = nullptr;
     QToolButton* previewButton_ = nullptr;
     std::optional<Surface> picture_;
-    QString path_;
 };
 
 } // namespace quill

@@ -1,8 +1,5 @@
 #include "TestFiles.h"
 
-#include "BmpReader.h"
-#include "Messages.h"
-
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -57,14 +54,46 @@ Surface patternSurface(int32_t width, int32_t height)
     return s;
 }
 
+Surface keyedPatternPicture(int32_t width, int32_t height, ColorRef transparent)
+{
+    Surface s(width, height);
+    auto set = [&](int32_t x, int32_t y, ColorRef color) {
+        uint8_t* p = s.rowAddress(y) + 3 * x;
+        p[0] = blueOf(color);
+        p[1] = greenOf(color);
+        p[2] = redOf(color);
+    };
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            set(x, y,
+                makeColorRef(uint8_t(x * 7 + y * 3), uint8_t(x * y + 11), uint8_t(x + 2 * y)));
+            const bool block =
+                x >= width / 4 && x < width / 2 && y >= height / 2 && y < height / 2 + height / 4;
+            const bool scattered = y % 5 == 0 && x % 7 == 3;
+            if (block || scattered)
+                set(x, y, transparent);
+        }
+    }
+    // The bottom row keeps a transparent stretch so the reflection's first
+    // row shows what lies under the picture there.
+    for (int32_t x = 0; x < width / 8; ++x)
+        set(x, height - 1, transparent);
+    return s;
+}
+
 QByteArray pngBytes()
 {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::red);
+    return encoded(image, "PNG");
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    EXPECT_TRUE(image.save(&buffer, format));
     return bytes;
 }
 

@@ -2,21 +2,16 @@
 
 #include "Failure.h"
 #include "Surface.h"
+#include "TestPrinting.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <ostream>
 
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-// Small helpers shared by the file tests.
+// Files, patterned pictures and failures: helpers shared by the suites.
 namespace quill::test {
 
 void writeFile(const QString& path, const QByteArray& bytes);
@@ -28,11 +23,19 @@ QStringList entriesOf(const QString& folder);
 Surface patternSurface(int32_t width, int32_t height);
 uint8_t patternByte(int32_t x, int32_t y, int channel); // channel 0 blue, 1 green, 2 red
 
+// A picture whose neighbouring pixels differ, with the transparent colour
+// punched into a block in its lower half, into every 7th pixel of every 5th
+// row and into the first eighth of its bottom row, so that transparency is
+// exercised where the shadow and the reflection meet the picture.
+Surface keyedPatternPicture(int32_t width, int32_t height, ColorRef transparent);
+
 // Whether two surfaces have the same size and the same pixels.
 bool samePixels(const Surface& a, const Surface& b);
 
 // A PNG file's bytes, made by Qt.
 QByteArray pngBytes();
+// The image in one of Qt's formats ("PNG", "GIF" ...), or a failed test.
+QByteArray encoded(const QImage& image, const char* format);
 
 // The message of the Failure that `f` throws, or nothing if it throws none.
 template <typename F> std::optional<QString> failureOf(F&& f)
