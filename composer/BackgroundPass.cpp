@@ -5,14 +5,14 @@ namespace quill {
 
 void Composer::paintBackground()
 {
-    settings.topColor.R = fieldInteger(fields_, Field::TopRed);
-    settings.topColor.G = fieldInteger(fields_, Field::TopGreen);
-    settings.topColor.B = fieldInteger(fields_, Field::TopBlue);
-    settings.bottomColor.R = fieldInteger(fields_, Field::BottomRed);
-    settings.bottomColor.G = fieldInteger(fields_, Field::BottomGreen);
-    settings.bottomColor.B = fieldInteger(fields_, Field::BottomBlue);
+    settings.topColor.red = fieldInteger(fields_, Field::TopRed);
+    settings.topColor.green = fieldInteger(fields_, Field::TopGreen);
+    settings.topColor.blue = fieldInteger(fields_, Field::TopBlue);
+    settings.bottomColor.red = fieldInteger(fields_, Field::BottomRed);
+    settings.bottomColor.green = fieldInteger(fields_, Field::BottomGreen);
+    settings.bottomColor.blue = fieldInteger(fields_, Field::BottomBlue);
 
-    gradient_.SetGradient(settings.topColor, settings.bottomColor, cover.height);
+    gradient_.set(settings.topColor, settings.bottomColor, cover.height);
 
     settings.transparentColor.setRed(fieldByte(fields_, Field::TransparentRed));
     settings.transparentColor.setGreen(fieldByte(fields_, Field::TransparentGreen));
@@ -22,7 +22,7 @@ void Composer::paintBackground()
     if (cover.width <= 0)
         return;
     for (int32_t row = 0; row < cover.height; ++row)
-        fillPixels(cover.rows[size_t(row)], 0, cover.width, packRGB(rowColors_.color(row)));
+        fillPixels(cover.rows[size_t(row)], 0, cover.width, packRgb(rowColors_.color(row)));
 }
 
 } // namespace quill

@@ -40,7 +40,7 @@ FieldValues::FieldValues()
 
 int32_t fieldInteger(const FieldSource& source, Field field)
 {
-    return StrToInt(source.fieldText(field));
+    return parseInteger(source.fieldText(field));
 }
 
 uint8_t fieldByte(const FieldSource& source, Field field)

@@ -12,12 +12,12 @@ Rgb GradientRows::refreshAndWorkOut(int32_t row)
             e.known = false;
     }
     if (row < 0 || row >= MaxRows)
-        return gradient_.GradientColor(row);
+        return gradient_.colorAt(row);
     if (size_t(row) >= rows_.size())
         rows_.resize(size_t(row) + 1);
     Entry& e = rows_[size_t(row)];
     if (!e.known) {
-        e.color = gradient_.GradientColor(row);
+        e.color = gradient_.colorAt(row);
         e.known = true;
     }
     return e.color;

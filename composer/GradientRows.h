@@ -9,12 +9,12 @@
 
 namespace quill {
 
-// GradientColor per row, remembered. A recomposition asks for every row of
+// colorAt per row, remembered. A recomposition asks for every row of
 // the cover and again for the rows of the shadow, the caption and the
 // reflection, and a drag step repeats all of it with the same gradient; the
 // colours are worked out once per gradient state and row. The state is
 // compared on every call, so whoever sets the gradient, the answers stay
-// those of GradientColor.
+// those of colorAt.
 class GradientRows {
 public:
     explicit GradientRows(const Gradient& gradient) : gradient_(gradient) {}

@@ -123,9 +123,9 @@ void Composer::drawReflection(const ImageRecord& img)
 
         const Rgb g = rowColors_.color(yd);
         BlendTables blend;
-        buildReflectionBlend(blend.b, g.B, i, length);
-        buildReflectionBlend(blend.g, g.G, i, length);
-        buildReflectionBlend(blend.r, g.R, i, length);
+        buildReflectionBlend(blend.b, g.blue, i, length);
+        buildReflectionBlend(blend.g, g.green, i, length);
+        buildReflectionBlend(blend.r, g.red, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
         const uint8_t* coverSource = cover.rows[size_t(ys)];

@@ -57,15 +57,15 @@ ColorRef shadowLineColor(const ColorValue& shadow, const Rgb& background, int32_
         auto fade = [&](uint8_t s, int32_t g) {
             return uint8_t(wrapAdd(shadowWeight * s, wrapMul(line, g)) / length);
         };
-        return makeColorRef(fade(shadow.red(), background.R), fade(shadow.green(), background.G),
-                            fade(shadow.blue(), background.B));
+        return makeColorRef(fade(shadow.red(), background.red), fade(shadow.green(), background.green),
+                            fade(shadow.blue(), background.blue));
     }
     const int64_t shadowWeight = int64_t(length) - line;
     auto fade = [&](uint8_t s, int32_t g) {
         return uint8_t((shadowWeight * s + int64_t(line) * g) / length);
     };
-    return makeColorRef(fade(shadow.red(), background.R), fade(shadow.green(), background.G),
-                        fade(shadow.blue(), background.B));
+    return makeColorRef(fade(shadow.red(), background.red), fade(shadow.green(), background.green),
+                        fade(shadow.blue(), background.blue));
 }
 
 std::array<LineRun, 2> visibleShadowLines(int32_t bottom, int32_t length, int32_t coverHeight)

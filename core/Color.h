@@ -6,9 +6,9 @@ namespace quill {
 
 // A colour as three signed channels; no range is enforced.
 struct Rgb {
-    int32_t R = 0;
-    int32_t G = 0;
-    int32_t B = 0;
+    int32_t red = 0;
+    int32_t green = 0;
+    int32_t blue = 0;
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
@@ -21,9 +21,9 @@ constexpr ColorRef makeColorRef(uint8_t r, uint8_t g, uint8_t b)
 }
 
 // Packs the low 8 bits of each channel, with no clamping.
-constexpr ColorRef packRGB(const Rgb& c)
+constexpr ColorRef packRgb(const Rgb& c)
 {
-    return makeColorRef(uint8_t(c.R), uint8_t(c.G), uint8_t(c.B));
+    return makeColorRef(uint8_t(c.red), uint8_t(c.green), uint8_t(c.blue));
 }
 
 constexpr uint8_t redOf(ColorRef c)

@@ -8,14 +8,14 @@ namespace quill {
 
 Gradient::Gradient()
 {
-    SetGradient(Rgb{}, Rgb{}, 1);
+    set(Rgb{}, Rgb{}, 1);
 }
 
-void Gradient::SetGradient(const Rgb& start, const Rgb& end, int32_t length)
+void Gradient::set(const Rgb& start, const Rgb& end, int32_t length)
 {
     start_ = start;
-    const int32_t diffs[3] = {wrapSub(end.R, start.R), wrapSub(end.G, start.G),
-                              wrapSub(end.B, start.B)};
+    const int32_t diffs[3] = {wrapSub(end.red, start.red), wrapSub(end.green, start.green),
+                              wrapSub(end.blue, start.blue)};
     if (length == 0) {
         // The red channel's division is the first to trap.
         throw Failure(diffs[0] == 0 ? msg::invalidFloatOperation() : msg::floatDivisionByZero());
@@ -25,7 +25,7 @@ void Gradient::SetGradient(const Rgb& start, const Rgb& end, int32_t length)
     length_ = length;
 }
 
-double Gradient::LiftFactor(int32_t row) const
+double Gradient::liftFactor(int32_t row) const
 {
     const int32_t half = truncDiv(length_, 2);
     const int32_t d = row < half ? row : wrapSub(length_, row);
@@ -34,12 +34,12 @@ double Gradient::LiftFactor(int32_t row) const
     return static_cast<double>(factor);
 }
 
-Rgb Gradient::GradientColor(int32_t row) const
+Rgb Gradient::colorAt(int32_t row) const
 {
-    const int32_t starts[3] = {start_.R, start_.G, start_.B};
+    const int32_t starts[3] = {start_.red, start_.green, start_.blue};
     int32_t channels[3];
     // The factor depends on the row alone; it is the same double for every channel.
-    const long double f = LiftFactor(row);
+    const long double f = liftFactor(row);
     for (int k = 0; k < 3; ++k) {
         const long double linear =
             static_cast<long double>(row) * static_cast<long double>(steps_[k]) + starts[k];

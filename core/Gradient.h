@@ -18,19 +18,19 @@ inline constexpr long double LiftConstant = 2.28L;
 // when stored, and results are rounded to nearest with ties to even.
 class Gradient {
 public:
-    // Starts as SetGradient((0,0,0), (0,0,0), 1).
+    // Starts as set((0,0,0), (0,0,0), 1).
     Gradient();
 
     // Replaces the state. A length of 0 throws "Invalid floating point
     // operation" (equal red channels) or "Floating point division by zero";
     // the start colour is then already stored, the steps and length are not.
-    void SetGradient(const Rgb& start, const Rgb& end, int32_t length);
+    void set(const Rgb& start, const Rgb& end, int32_t length);
 
-    double LiftFactor(int32_t row) const;
+    double liftFactor(int32_t row) const;
 
     // The colour at any row, also outside 0..length. Channels are at most
     // 255 but may be negative.
-    Rgb GradientColor(int32_t row) const;
+    Rgb colorAt(int32_t row) const;
 
     const Rgb& start() const { return start_; }
     const double* steps() const { return steps_; }

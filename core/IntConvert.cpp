@@ -61,7 +61,7 @@ std::optional<int32_t> parse(const QString& s)
 
 } // namespace
 
-int32_t StrToInt(const QString& text)
+int32_t parseInteger(const QString& text)
 {
     if (const auto value = parse(text))
         return *value;

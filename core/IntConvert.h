@@ -10,6 +10,6 @@ namespace quill {
 // number introduced by "$", "x", "X", "0x" or "0X"; nothing may follow.
 // Decimal values must fit in 32 bits; hexadecimal ones are 32-bit patterns.
 // Throws Failure("'<text>' is not a valid integer value").
-int32_t StrToInt(const QString& text);
+int32_t parseInteger(const QString& text);
 
 } // namespace quill

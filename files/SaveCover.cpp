@@ -5,7 +5,7 @@
 
 namespace quill {
 
-QString DefaultSaveName(const QString& path)
+QString defaultSaveName(const QString& path)
 {
     return QStringLiteral("Cover ") + fileNameOf(path);
 }
@@ -14,7 +14,7 @@ void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
                const std::function<void()>& drawCredit)
 {
     drawCredit();
-    const std::optional<QString> chosen = dialogs.savePicture(DefaultSaveName(openedPath));
+    const std::optional<QString> chosen = dialogs.savePicture(defaultSaveName(openedPath));
     if (!chosen)
         return;
     writeCoverFile(*chosen, cover);

@@ -10,10 +10,10 @@ namespace quill {
 
 // "Cover " followed by the file name of `path`: everything after its last
 // '/' or '\' (the whole path when it has neither). The extension stays.
-QString DefaultSaveName(const QString& path);
+QString defaultSaveName(const QString& path);
 
 // Saving the finished cover, in this order: draw the credit line
-// (`drawCredit`); propose DefaultSaveName(openedPath) in the save dialog;
+// (`drawCredit`); propose defaultSaveName(openedPath) in the save dialog;
 // on cancel stop (the credit stays on the cover); otherwise write the cover
 // as a 24-bit BMP to the chosen path, whatever its extension. Write failures
 // throw (see writeCoverFile).

@@ -76,7 +76,7 @@ std::string checkDecoding(const std::function<Surface()>& decode, TooLarge rule)
 }
 
 // The standard conversion read straight from its description, by a different
-// road than StrToInt: the digits are checked as a string against the largest
+// road than parseInteger: the digits are checked as a string against the largest
 // value, never accumulated.
 std::optional<int32_t> referenceStrToInt(const QString& text)
 {
@@ -122,7 +122,7 @@ std::optional<int32_t> referenceStrToInt(const QString& text)
 std::optional<int32_t> convert(const QString& text, std::string& problem)
 {
     try {
-        return StrToInt(text);
+        return parseInteger(text);
     } catch (const Failure& failure) {
         const QString expected =
             QLatin1Char('\'') + text + QStringLiteral("' is not a valid integer value");

@@ -33,7 +33,7 @@ enum class TooLarge {
 // size that `rule` allows to be called so.
 bool isHonestTooLarge(const QString& message, TooLarge rule);
 
-// StrToInt on the input read as UTF-8 text: the value an independent reading
+// parseInteger on the input read as UTF-8 text: the value an independent reading
 // of the standard conversion gives, or "'<text>' is not a valid integer
 // value" exactly when that reading refuses the text.
 std::string checkIntConvert(const QByteArray& data);

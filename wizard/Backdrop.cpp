@@ -4,9 +4,9 @@ namespace quill {
 
 void paintBackdrop(Surface& bitmap, Gradient& gradient)
 {
-    gradient.SetGradient(BackdropTopColor, BackdropBottomColor, bitmap.height());
+    gradient.set(BackdropTopColor, BackdropBottomColor, bitmap.height());
     for (int32_t y = 0; y < bitmap.height(); ++y) {
-        bitmap.setPenColor(packRGB(gradient.GradientColor(y)));
+        bitmap.setPenColor(packRgb(gradient.colorAt(y)));
         bitmap.line(0, y, bitmap.width());
     }
 }

@@ -34,16 +34,16 @@ void ColorPickers::pickShadowColor()
 
 void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
 {
-    setting.R = fieldInteger(form_, fields.red);
-    setting.G = fieldInteger(form_, fields.green);
-    setting.B = fieldInteger(form_, fields.blue);
-    const std::optional<ColorRef> chosen = dialogs_.pickColor(packRGB(setting));
+    setting.red = fieldInteger(form_, fields.red);
+    setting.green = fieldInteger(form_, fields.green);
+    setting.blue = fieldInteger(form_, fields.blue);
+    const std::optional<ColorRef> chosen = dialogs_.pickColor(packRgb(setting));
     if (!chosen)
         return;
-    setting.R = redOf(*chosen);
-    setting.G = greenOf(*chosen);
-    setting.B = blueOf(*chosen);
-    writeBack(fields, setting.R, setting.G, setting.B);
+    setting.red = redOf(*chosen);
+    setting.green = greenOf(*chosen);
+    setting.blue = blueOf(*chosen);
+    writeBack(fields, setting.red, setting.green, setting.blue);
 }
 
 void ColorPickers::pickColorValue(ColorValue& setting, ChannelFields fields)

@@ -74,8 +74,8 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     composer.openPicture(std::move(opened));
     composer.readPicture();
     composer.applySize();
-    const int32_t offsetX = StrToInt(request.offsetX);
-    const int32_t offsetY = StrToInt(request.offsetY);
+    const int32_t offsetX = parseInteger(request.offsetX);
+    const int32_t offsetY = parseInteger(request.offsetY);
     composer.movePicture(offsetX, offsetY);
     composer.recompose();
     if (request.credit)

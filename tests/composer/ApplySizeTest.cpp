@@ -199,8 +199,8 @@ TEST(applySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
         const int32_t lengthBefore = rig.composer.gradient().length();
         EXPECT_EQ(failureOf([&] { rig.composer.paintBackground(); }),
                   QString::fromLatin1(c.message));
-        EXPECT_EQ(rig.composer.settings.topColor.R, QString::fromLatin1(c.topRed).toInt());
-        EXPECT_EQ(rig.composer.settings.bottomColor.B, 99);
+        EXPECT_EQ(rig.composer.settings.topColor.red, QString::fromLatin1(c.topRed).toInt());
+        EXPECT_EQ(rig.composer.settings.bottomColor.blue, 99);
         EXPECT_EQ(rig.composer.settings.transparentColor, ColorValue::of(255, 0, 255));
         EXPECT_EQ(rig.composer.gradient().length(), lengthBefore);
 

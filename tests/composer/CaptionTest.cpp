@@ -45,7 +45,7 @@ TEST(drawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
         rig.recompose();
         const Surface& cover = *rig.composer.cover.bitmap;
         const Rgb middle =
-            rig.composer.gradient().GradientColor(truncDiv(rig.composer.cover.height, 2));
+            rig.composer.gradient().colorAt(truncDiv(rig.composer.cover.height, 2));
         EXPECT_EQ(cover.fontColor(), captionColor(middle));
         EXPECT_TRUE(cover.fontBold());
         EXPECT_EQ(cover.fontSize(), 48);
@@ -80,7 +80,7 @@ Pixels captionedByHand(const QString& caption, const Pixels& picture, int32_t le
     rig.composer.paintBackground();
     rig.composer.paintShadow();
 
-    const Rgb middle = rig.composer.gradient().GradientColor(rig.composer.cover.height / 2);
+    const Rgb middle = rig.composer.gradient().colorAt(rig.composer.cover.height / 2);
     const ColorRef color = captionColor(middle);
     Surface& cover = *rig.composer.cover.bitmap;
     setCaptionFont(cover, color);

@@ -20,7 +20,7 @@ int32_t wrap32(int64_t v)
 
 int32_t intOf(const FieldSource& f, Field field)
 {
-    return StrToInt(f.fieldText(field));
+    return parseInteger(f.fieldText(field));
 }
 
 bool inside(int64_t x, int64_t y, int32_t w, int32_t h)
@@ -77,11 +77,11 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
     Pixels& cover = result.cover;
     cover = Pixels(W, H);
     Gradient gradient;
-    gradient.SetGradient(s.top, s.bottom, H);
+    gradient.set(s.top, s.bottom, H);
 
     // Background: each row in its lifted colour, low 8 bits per channel.
     for (int32_t y = 0; y < H; ++y) {
-        const ColorRef rowColor = packRGB(gradient.GradientColor(y));
+        const ColorRef rowColor = packRgb(gradient.colorAt(y));
         for (int32_t x = 0; x < W; ++x)
             cover.set(x, y, rowColor);
     }
@@ -96,8 +96,8 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
         for (int64_t c : {int64_t(bottom) - 2 - y, int64_t(bottom) - 2 - y + (int64_t(1) << 32)}) {
             if (c < 0 || c >= L)
                 continue;
-            const Rgb g = gradient.GradientColor(y);
-            const int64_t gs[3] = {g.R, g.G, g.B};
+            const Rgb g = gradient.colorAt(y);
+            const int64_t gs[3] = {g.red, g.green, g.blue};
             uint8_t v[3];
             for (int k = 0; k < 3; ++k) {
                 if (L * 255 <= INT32_MAX) {
@@ -148,10 +148,10 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
             }
             if (!inside(int64_t(left) + j, yd, W, H))
                 continue;
-            const Rgb g = gradient.GradientColor(yd);
+            const Rgb g = gradient.colorAt(yd);
             const uint8_t* src = cover.at(left + j, ys);
             const int32_t srcRGB[3] = {src[2], src[1], src[0]};
-            const int32_t gs[3] = {g.R, g.G, g.B};
+            const int32_t gs[3] = {g.red, g.green, g.blue};
             uint8_t v[3];
             for (int c = 0; c < 3; ++c)
                 v[c] = uint8_t(

@@ -190,7 +190,7 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
     int shaded = 0;
     for (int32_t y = 0; y < 120; ++y)
         shaded +=
-            pixelAt(rig.composer.cover, 0, y) != packRGB(rig.composer.gradient().GradientColor(y));
+            pixelAt(rig.composer.cover, 0, y) != packRgb(rig.composer.gradient().colorAt(y));
     EXPECT_GT(shaded, 0);
 }
 

@@ -21,13 +21,13 @@ TEST(Gradient, InitialStateIsBlackOfLengthOne)
     EXPECT_EQ(g.length(), 1);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(g.steps()[k], 0.0);
-    EXPECT_EQ(g.GradientColor(0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(g.colorAt(0), (Rgb{0, 0, 0}));
 }
 
 TEST(Gradient, BlackToBlueOver600Rows)
 {
     Gradient g;
-    g.SetGradient({0, 0, 0}, {0, 0, 255}, 600);
+    g.set({0, 0, 0}, {0, 0, 255}, 600);
     EXPECT_EQ(g.steps()[2], 0.425);
     struct Row {
         int32_t row;
@@ -46,45 +46,45 @@ TEST(Gradient, BlackToBlueOver600Rows)
                         {650, 0.9634502923, 255}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.row);
-        EXPECT_NEAR(g.LiftFactor(r.row), r.factor, 1e-10);
-        EXPECT_EQ(g.GradientColor(r.row), (Rgb{0, 0, r.blue}));
+        EXPECT_NEAR(g.liftFactor(r.row), r.factor, 1e-10);
+        EXPECT_EQ(g.colorAt(r.row), (Rgb{0, 0, r.blue}));
     }
 }
 
 TEST(Gradient, WindowBackdrop)
 {
     Gradient g;
-    g.SetGradient({0, 64, 0}, {75, 110, 128}, 480);
-    EXPECT_EQ(g.GradientColor(0), (Rgb{0, 64, 0}));
-    EXPECT_EQ(g.GradientColor(120), (Rgb{21, 84, 36}));
-    EXPECT_EQ(g.GradientColor(240), (Rgb{46, 106, 78}));
-    EXPECT_EQ(g.GradientColor(360), (Rgb{62, 109, 107}));
-    EXPECT_EQ(g.GradientColor(480), (Rgb{75, 110, 128}));
+    g.set({0, 64, 0}, {75, 110, 128}, 480);
+    EXPECT_EQ(g.colorAt(0), (Rgb{0, 64, 0}));
+    EXPECT_EQ(g.colorAt(120), (Rgb{21, 84, 36}));
+    EXPECT_EQ(g.colorAt(240), (Rgb{46, 106, 78}));
+    EXPECT_EQ(g.colorAt(360), (Rgb{62, 109, 107}));
+    EXPECT_EQ(g.colorAt(480), (Rgb{75, 110, 128}));
 }
 
 TEST(Gradient, LengthOneCountsRowZeroFromTheBottom)
 {
     Gradient g;
-    g.SetGradient({0, 0, 0}, {0, 0, 0}, 1);
-    EXPECT_NEAR(g.LiftFactor(0), 1.0 + 1.0 / 2.28, 1e-12);
-    EXPECT_EQ(g.LiftFactor(1), 1.0);
+    g.set({0, 0, 0}, {0, 0, 0}, 1);
+    EXPECT_NEAR(g.liftFactor(0), 1.0 + 1.0 / 2.28, 1e-12);
+    EXPECT_EQ(g.liftFactor(1), 1.0);
 }
 
 TEST(Gradient, OddLengthPeaksAtLengthDivTwo)
 {
     Gradient g;
-    g.SetGradient({0, 0, 0}, {0, 0, 0}, 101);
-    EXPECT_NEAR(g.LiftFactor(50), 1.0 + 51.0 / (101 * 2.28), 1e-12);
-    EXPECT_NEAR(g.LiftFactor(49), 1.21278, 1e-5);
-    EXPECT_NEAR(g.LiftFactor(51), 1.21713, 1e-5);
+    g.set({0, 0, 0}, {0, 0, 0}, 101);
+    EXPECT_NEAR(g.liftFactor(50), 1.0 + 51.0 / (101 * 2.28), 1e-12);
+    EXPECT_NEAR(g.liftFactor(49), 1.21278, 1e-5);
+    EXPECT_NEAR(g.liftFactor(51), 1.21713, 1e-5);
 }
 
 TEST(Gradient, WhiteStaysWhiteEverywhere)
 {
     Gradient g;
-    g.SetGradient({255, 255, 255}, {255, 255, 255}, 77);
+    g.set({255, 255, 255}, {255, 255, 255}, 77);
     for (int32_t row = 0; row <= 77; ++row)
-        ASSERT_EQ(g.GradientColor(row), (Rgb{255, 255, 255})) << row;
+        ASSERT_EQ(g.colorAt(row), (Rgb{255, 255, 255})) << row;
 }
 
 // The factor is rounded to a double before it multiplies, and the product
@@ -92,18 +92,18 @@ TEST(Gradient, WhiteStaysWhiteEverywhere)
 TEST(Gradient, RoundingOfFactorAndProductGivesGreen201)
 {
     Gradient g;
-    g.SetGradient({158, 205, 123}, {59, 105, 156}, 100);
-    EXPECT_EQ(g.GradientColor(19), (Rgb{151, 201, 140}));
+    g.set({158, 205, 123}, {59, 105, 156}, 100);
+    EXPECT_EQ(g.colorAt(19), (Rgb{151, 201, 140}));
 }
 
 TEST(Gradient, LengthZeroFailsAfterStoringTheStart)
 {
     Gradient g;
-    g.SetGradient({1, 2, 3}, {4, 5, 6}, 10);
+    g.set({1, 2, 3}, {4, 5, 6}, 10);
     const double before = g.steps()[0];
 
     try {
-        g.SetGradient({7, 8, 9}, {7, 0, 0}, 0);
+        g.set({7, 8, 9}, {7, 0, 0}, 0);
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), "Invalid floating point operation");
@@ -113,7 +113,7 @@ TEST(Gradient, LengthZeroFailsAfterStoringTheStart)
     EXPECT_EQ(g.length(), 10);
 
     try {
-        g.SetGradient({0, 0, 0}, {10, 0, 0}, 0);
+        g.set({0, 0, 0}, {10, 0, 0}, 0);
         FAIL() << "no failure";
     } catch (const Failure& f) {
         EXPECT_EQ(f.message(), "Floating point division by zero");
@@ -124,10 +124,10 @@ TEST(Gradient, LengthZeroFailsAfterStoringTheStart)
 TEST(Gradient, ExtremeRowsAndChannelsDoNotTrap)
 {
     Gradient g;
-    g.SetGradient({INT32_MIN, INT32_MAX, 0}, {INT32_MAX, INT32_MIN, 0}, INT32_MAX);
+    g.set({INT32_MIN, INT32_MAX, 0}, {INT32_MAX, INT32_MIN, 0}, INT32_MAX);
     for (int32_t row : {INT32_MIN, -1, 0, 1, INT32_MAX}) {
-        const Rgb c = g.GradientColor(row);
-        EXPECT_LE(c.R, 255);
-        EXPECT_LE(c.G, 255);
+        const Rgb c = g.colorAt(row);
+        EXPECT_LE(c.red, 255);
+        EXPECT_LE(c.green, 255);
     }
 }

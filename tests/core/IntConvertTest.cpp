@@ -46,10 +46,10 @@ TEST(IntConvert, Table)
         const QString text = QString::fromUtf8(c.text);
         SCOPED_TRACE(c.text);
         if (c.value) {
-            EXPECT_EQ(StrToInt(text), *c.value);
+            EXPECT_EQ(parseInteger(text), *c.value);
         } else {
             try {
-                StrToInt(text);
+                parseInteger(text);
                 ADD_FAILURE() << "accepted";
             } catch (const Failure& f) {
                 EXPECT_EQ(f.message(),

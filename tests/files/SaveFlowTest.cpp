@@ -25,7 +25,7 @@ TEST(SaveName, IsCoverAndTheFileNameWithItsExtension)
         {"", "Cover "},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(DefaultSaveName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(defaultSaveName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
 }
 
 namespace {

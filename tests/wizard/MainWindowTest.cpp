@@ -393,9 +393,9 @@ TEST_F(MainWindowTest, BackdropIsTheLiftedGradientOneColourPerRow)
     EXPECT_EQ(pixelAt(bg, 0, 479), QColor(75, 110, 128));
 
     Gradient reference;
-    reference.SetGradient(BackdropTopColor, BackdropBottomColor, 480);
+    reference.set(BackdropTopColor, BackdropBottomColor, 480);
     for (int y = 0; y < 480; ++y) {
-        const ColorRef c = packRGB(reference.GradientColor(y));
+        const ColorRef c = packRgb(reference.colorAt(y));
         const QColor expected(redOf(c), greenOf(c), blueOf(c));
         for (int x = 0; x < 640; ++x) {
             if (pixelAt(bg, x, y) != expected) {
