@@ -122,10 +122,7 @@ TEST(applySize, PutsADraggedPictureBackInTheCentre)
     rig.openPicture(patternedPicture(640, 480, 0));
     rig.placePicture();
     ImageRecord& pic = rig.composer.picture;
-    pic.left = -30;
-    pic.top = 400;
-    pic.right = pic.left + pic.width;
-    pic.bottom = pic.top + pic.height;
+    rig.composer.placePictureAt(-30, 400);
     rig.composer.applySize();
     EXPECT_EQ(placementOf(pic), (Placement{80, 60, 720, 540}));
 }
@@ -224,9 +221,7 @@ TEST(applySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
     EXPECT_EQ(cover.bitmap->height(), 600);
     EXPECT_EQ(cover.rows.size(), 600u);
 
-    rig.composer.paintBackground();
-    rig.composer.paintShadow();
-    rig.composer.paintPictureWithReflection();
+    rig.recompose();
     rig.composer.drawCredit();
     EXPECT_EQ(cover.bitmap->width(), 0);
 

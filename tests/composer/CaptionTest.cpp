@@ -72,11 +72,8 @@ Pixels captionedByHand(const QString& caption, const Pixels& picture, int32_t le
     Rig rig;
     rig.openPicture(picture);
     rig.placePicture();
+    rig.composer.placePictureAt(left, top);
     ImageRecord& pic = rig.composer.picture;
-    pic.left = left;
-    pic.top = top;
-    pic.right = left + pic.width;
-    pic.bottom = top + pic.height;
     rig.composer.paintBackground();
     rig.composer.paintShadow();
 
@@ -119,11 +116,8 @@ TEST(drawCaption, DrawsOnAWorkingCopyAndOnTheCoverAtTheCaptionPlace)
         rig.set(Field::Caption, c.caption);
         rig.openPicture(picture);
         rig.placePicture();
-        ImageRecord& pic = rig.composer.picture;
-        pic.left = c.left;
-        pic.top = c.top;
-        pic.right = c.left + pic.width;
-        pic.bottom = c.top + pic.height;
+        rig.composer.placePictureAt(c.left, c.top);
+        const ImageRecord& pic = rig.composer.picture;
         rig.recompose();
         const Pixels expected = captionedByHand(c.caption, picture, c.left, c.top);
         EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected), QString());

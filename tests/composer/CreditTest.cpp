@@ -113,9 +113,7 @@ TEST(drawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
         rig.set(Field::BottomBlue, QStringLiteral("255"));
         rig.openPicture(patternedPicture(60, 40, makeColorRef(255, 0, 255)));
         rig.placePicture();
-        ImageRecord& pic = rig.composer.picture;
-        pic.left += c.dragLeft;
-        pic.right += c.dragLeft;
+        rig.composer.movePicture(c.dragLeft, 0);
         rig.composer.paintBackground();
         if (c.reflectionPassFirst)
             rig.composer.paintPictureWithReflection();

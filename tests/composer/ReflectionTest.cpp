@@ -148,8 +148,7 @@ TEST(drawReflection, ReflectionLengthZeroFailsAtTheFirstPixelThatWouldBlend)
         rig.openPicture(picture);
         rig.placePicture();
         ImageRecord& pic = rig.composer.picture;
-        pic.top = c.top;
-        pic.bottom = pic.top + pic.height;
+        rig.composer.placePictureAt(pic.left, c.top);
         rig.composer.paintBackground();
         rig.composer.paintShadow();
         EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }),

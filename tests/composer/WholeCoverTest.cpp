@@ -138,12 +138,8 @@ TEST_P(WholeCover, EveryPixelFollowsTheFormulas)
     rig.openPicture(picture);
     rig.placePicture();
     ImageRecord& pic = rig.composer.picture;
-    if (c.drag) {
-        pic.left = c.drag->left;
-        pic.top = c.drag->top;
-        pic.right = pic.left + pic.width;
-        pic.bottom = pic.top + pic.height;
-    }
+    if (c.drag)
+        rig.composer.placePictureAt(c.drag->left, c.drag->top);
     const ModelResult expected = modelCover(settings, picture, 800, 600, pic.left, pic.top);
     ASSERT_FALSE(expected.divisionByZero);
 
@@ -181,8 +177,7 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
     rig.openPicture(picture);
     rig.placePicture();
     ImageRecord& pic = rig.composer.picture;
-    pic.top = INT32_MIN;
-    pic.bottom = INT32_MIN + 30;
+    rig.composer.placePictureAt(pic.left, INT32_MIN);
     rig.recompose();
     const ModelResult expected = modelCover(settings, picture, 160, 120, pic.left, pic.top);
     EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
