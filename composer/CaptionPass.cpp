@@ -17,7 +17,8 @@ ColorRef captionColor(const Rgb& background)
     auto opposite = [](int32_t g) {
         return uint8_t(uint32_t(wrapMul(truncDiv(wrapSub(255, g), 64), 64)));
     };
-    return makeColorRef(opposite(background.red), opposite(background.green), opposite(background.blue));
+    return makeColorRef(opposite(background.red), opposite(background.green),
+                        opposite(background.blue));
 }
 
 void setCaptionFont(Surface& surface, ColorRef color)

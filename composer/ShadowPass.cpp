@@ -57,7 +57,8 @@ ColorRef shadowLineColor(const ColorValue& shadow, const Rgb& background, int32_
         auto fade = [&](uint8_t s, int32_t g) {
             return uint8_t(wrapAdd(shadowWeight * s, wrapMul(line, g)) / length);
         };
-        return makeColorRef(fade(shadow.red(), background.red), fade(shadow.green(), background.green),
+        return makeColorRef(fade(shadow.red(), background.red),
+                            fade(shadow.green(), background.green),
                             fade(shadow.blue(), background.blue));
     }
     const int64_t shadowWeight = int64_t(length) - line;

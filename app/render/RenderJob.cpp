@@ -12,8 +12,8 @@
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
 
-#include <QResource>
 #include <QFileInfo>
+#include <QResource>
 #include <unistd.h>
 
 namespace quill {

@@ -44,8 +44,7 @@ TEST(drawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
         rig.placePicture();
         rig.recompose();
         const Surface& cover = *rig.composer.cover.bitmap;
-        const Rgb middle =
-            rig.composer.gradient().colorAt(truncDiv(rig.composer.cover.height, 2));
+        const Rgb middle = rig.composer.gradient().colorAt(truncDiv(rig.composer.cover.height, 2));
         EXPECT_EQ(cover.fontColor(), captionColor(middle));
         EXPECT_TRUE(cover.fontBold());
         EXPECT_EQ(cover.fontSize(), 48);

@@ -184,8 +184,7 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
     // Rows 30..119 carry wrapped shadow lines, so the cover is not plain background.
     int shaded = 0;
     for (int32_t y = 0; y < 120; ++y)
-        shaded +=
-            pixelAt(rig.composer.cover, 0, y) != packRgb(rig.composer.gradient().colorAt(y));
+        shaded += pixelAt(rig.composer.cover, 0, y) != packRgb(rig.composer.gradient().colorAt(y));
     EXPECT_GT(shaded, 0);
 }
 
