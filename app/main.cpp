@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     // The dialogs outlive the run; they are modal to the window once it exists.
     quill::QtDialogs dialogs;
     quill::WizardRun run(dialogs);
-    dialogs.setParentWindow(&run.form());
-    run.form().showCentred();
+    dialogs.setParentWindow(&run.window());
+    run.window().showCentred();
     quill::openPictureNamedIn(QApplication::arguments(), run);
     // Closing the window, by "Выход" or the close box, ends the loop with 0.
     return QApplication::exec();

@@ -51,7 +51,7 @@ void BM_DragMove(benchmark::State& state)
 
     AnsweringDialogs dialogs(path);
     WizardRun run(dialogs);
-    MainWindow& form = run.form();
+    MainWindow& form = run.window();
     if (state.range(0) != 0)
         form.captionEdit->setText(QStringLiteral("Quillbox 1.0"));
     form.showCentred();

@@ -8,6 +8,9 @@
 
 namespace quill {
 
+// The caption's style. The pass itself is Composer::drawCaption, on the
+// working copy that Composer::freshCaptionCanvas makes of the picture.
+
 inline constexpr int32_t CaptionFontSize = 48; // points: 64 pixels at 96 dots per inch
 
 QString captionFontName(); // "Tahoma"

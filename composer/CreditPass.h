@@ -7,6 +7,8 @@
 
 namespace quill {
 
+// The credit line's text and size search; Composer::drawCredit draws it.
+
 QString creditText(); // "Создано в Quillbox"
 
 inline constexpr int32_t CreditLargestSize = 12;

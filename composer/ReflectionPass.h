@@ -4,6 +4,8 @@
 
 namespace quill {
 
+// The reflection's blend; Composer::drawReflection paints it below the picture.
+
 // One channel of the reflection at step i of a reflection `length` (M) long:
 // (src * (M - i) + background * i) div M in wrapping 32-bit arithmetic,
 // truncated toward zero, low 8 bits kept. ASSUMPTION: length != 0.

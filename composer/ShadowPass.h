@@ -8,9 +8,10 @@
 
 namespace quill {
 
-// The arithmetic of the floor shadow's lines. Line c lies on row
-// Bottom - 2 - c, reaches u = Round(t * c) pixels past the picture's sides
-// and fades from the shadow colour towards the background of its row.
+// The arithmetic of the floor shadow's lines, which Composer::drawShadow
+// paints. Line c lies on row Bottom - 2 - c, reaches u = Round(t * c) pixels
+// past the picture's sides and fades from the shadow colour towards the
+// background of its row.
 
 // tan of the angle in degrees: the angle is turned into radians in extended
 // precision (angle / 180 * pi) and stored as a double; its sine over its

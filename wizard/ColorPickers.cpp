@@ -5,8 +5,8 @@
 
 namespace quill {
 
-ColorPickers::ColorPickers(MainWindow& form, CoverSettings& settings, UserDialogs& dialogs)
-    : form_(form), settings_(settings), dialogs_(dialogs)
+ColorPickers::ColorPickers(MainWindow& window, CoverSettings& settings, UserDialogs& dialogs)
+    : window_(window), settings_(settings), dialogs_(dialogs)
 {}
 
 void ColorPickers::pickTopColor()
@@ -34,9 +34,9 @@ void ColorPickers::pickShadowColor()
 
 void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
 {
-    setting.red = fieldInteger(form_, fields.red);
-    setting.green = fieldInteger(form_, fields.green);
-    setting.blue = fieldInteger(form_, fields.blue);
+    setting.red = fieldInteger(window_, fields.red);
+    setting.green = fieldInteger(window_, fields.green);
+    setting.blue = fieldInteger(window_, fields.blue);
     const std::optional<ColorRef> chosen = dialogs_.pickColor(packRgb(setting));
     if (!chosen)
         return;
@@ -48,9 +48,9 @@ void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
 
 void ColorPickers::pickColorValue(ColorValue& setting, ChannelFields fields)
 {
-    setting.setRed(fieldByte(form_, fields.red));
-    setting.setGreen(fieldByte(form_, fields.green));
-    setting.setBlue(fieldByte(form_, fields.blue));
+    setting.setRed(fieldByte(window_, fields.red));
+    setting.setGreen(fieldByte(window_, fields.green));
+    setting.setBlue(fieldByte(window_, fields.blue));
     const std::optional<ColorRef> chosen = dialogs_.pickColor(setting.asColorRef());
     if (!chosen)
         return;
@@ -60,9 +60,9 @@ void ColorPickers::pickColorValue(ColorValue& setting, ChannelFields fields)
 
 void ColorPickers::writeBack(ChannelFields fields, int red, int green, int blue)
 {
-    form_.field(fields.red)->setText(QString::number(red));
-    form_.field(fields.green)->setText(QString::number(green));
-    form_.field(fields.blue)->setText(QString::number(blue));
+    window_.field(fields.red)->setText(QString::number(red));
+    window_.field(fields.green)->setText(QString::number(green));
+    window_.field(fields.blue)->setText(QString::number(blue));
 }
 
 } // namespace quill

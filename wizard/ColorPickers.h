@@ -18,7 +18,7 @@ class UserDialogs;
 // recomposes the cover nor redraws the preview.
 class ColorPickers {
 public:
-    ColorPickers(MainWindow& form, CoverSettings& settings, UserDialogs& dialogs);
+    ColorPickers(MainWindow& window, CoverSettings& settings, UserDialogs& dialogs);
 
     // TopColor and BottomColor keep whole integers per channel; the dialog
     // starts at their low 8 bits.
@@ -37,7 +37,7 @@ private:
     void pickColorValue(ColorValue& setting, ChannelFields fields);
     void writeBack(ChannelFields fields, int red, int green, int blue);
 
-    MainWindow& form_;
+    MainWindow& window_;
     CoverSettings& settings_;
     UserDialogs& dialogs_;
 };

@@ -76,13 +76,13 @@ public:
     QPushButton* backButton;
     QPushButton* exitButton;
 
-    // Page 0: the picture and the caption text.
+    // The Picture page: the picture and the caption text.
     BevelPanel* picturePanel;
     QPushButton* openButton;
     AutoSizeLabel* captionLabel;
     QLineEdit* captionEdit;
 
-    // Page 1: the cover size.
+    // The Size page: the cover size.
     BevelPanel* sizePanel;
     AutoSizeLabel* sizePromptLabel;
     AutoSizeLabel* widthLabel;
@@ -90,7 +90,7 @@ public:
     QLineEdit* coverWidthEdit;
     QLineEdit* coverHeightEdit;
 
-    // Page 2: the colours.
+    // The Colors page: the colours.
     BevelPanel* colorsPanel;
     ClickableLabel* topColorLabel;
     ClickableLabel* bottomColorLabel;
@@ -105,14 +105,14 @@ public:
     QLineEdit* transparentGreenEdit;
     QLineEdit* transparentBlueEdit;
 
-    // Page 3: the reflection.
+    // The Reflection page.
     BevelPanel* reflectionPanel;
     AutoSizeLabel* reflectionLengthLabel;
     AutoSizeLabel* startShadingLabel;
     QLineEdit* reflectionLengthEdit;
     QLineEdit* startShadingEdit;
 
-    // Page 4: the shadow.
+    // The Shadow page.
     BevelPanel* shadowPanel;
     AutoSizeLabel* shadowLengthLabel;
     AutoSizeLabel* shadowAngleLabel;

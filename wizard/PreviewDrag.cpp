@@ -25,18 +25,20 @@ bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy)
     return true;
 }
 
-PreviewDrag::PreviewDrag(MainWindow& form, Composer& composer) : form_(form), composer_(composer) {}
+PreviewDrag::PreviewDrag(MainWindow& window, Composer& composer)
+    : window_(window), composer_(composer)
+{}
 
 void PreviewDrag::showPreview()
 {
-    scaledCopy(form_.previewView->image(), *composer_.cover.bitmap);
-    form_.previewView->repaint();
+    scaledCopy(window_.previewView->image(), *composer_.cover.bitmap);
+    window_.previewView->repaint();
 }
 
 void PreviewDrag::startDrag(int32_t x, int32_t y)
 {
-    const int32_t cx = previewToCover(x, composer_.cover.width, form_.previewView->width());
-    const int32_t cy = previewToCover(y, composer_.cover.height, form_.previewView->height());
+    const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
+    const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
     if (!hitsPicture(composer_.picture, cx, cy))
         return;
     dragging = true;
@@ -48,8 +50,8 @@ void PreviewDrag::dragTo(int32_t x, int32_t y)
 {
     if (!dragging)
         return;
-    const int32_t cx = previewToCover(x, composer_.cover.width, form_.previewView->width());
-    const int32_t cy = previewToCover(y, composer_.cover.height, form_.previewView->height());
+    const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
+    const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
 
     composer_.movePicture(wrapSub(cx, dragX), wrapSub(cy, dragY));
     dragX = cx;

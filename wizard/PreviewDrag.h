@@ -31,7 +31,7 @@ bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy);
 // carry the picture beyond the cover's edges.
 class PreviewDrag {
 public:
-    PreviewDrag(MainWindow& form, Composer& composer);
+    PreviewDrag(MainWindow& window, Composer& composer);
 
     // Scaled copy (nearest sample) of the whole cover into the preview's whole
     // image, repainted on the screen before returning; while the preview is
@@ -58,7 +58,7 @@ public:
     int32_t dragY = 0;
 
 private:
-    MainWindow& form_;
+    MainWindow& window_;
     Composer& composer_;
 };
 

@@ -5,14 +5,14 @@
 
 namespace quill {
 
-void fitPreviewToCover(MainWindow& form, int32_t coverWidth, int32_t coverHeight)
+void fitPreviewToCover(MainWindow& window, int32_t coverWidth, int32_t coverHeight)
 {
-    const QRect bounds = form.previewView->geometry();
-    const QRect outer = form.frameGeometry();
+    const QRect bounds = window.previewView->geometry();
+    const QRect outer = window.frameGeometry();
     const PreviewBox box =
         fitPreview({bounds.x(), bounds.y(), bounds.width(), bounds.height()}, coverWidth,
-                   coverHeight, outer.width(), outer.height(), form.titleLabel->height());
-    form.previewView->setGeometry(box.left, box.top, box.width, box.height);
+                   coverHeight, outer.width(), outer.height(), window.titleLabel->height());
+    window.previewView->setGeometry(box.left, box.top, box.width, box.height);
 }
 
 } // namespace quill

@@ -12,6 +12,6 @@ class MainWindow;
 // and resizes previewView. Its image takes the new size at the next drawing.
 // Where the window has no frame yet (not shown, or a platform without
 // decorations) the outer size is the client size.
-void fitPreviewToCover(MainWindow& form, int32_t coverWidth, int32_t coverHeight);
+void fitPreviewToCover(MainWindow& window, int32_t coverWidth, int32_t coverHeight);
 
 } // namespace quill

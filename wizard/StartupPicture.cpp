@@ -12,8 +12,8 @@ void openPictureNamedIn(const QStringList& arguments, WizardRun& run)
     if (arguments.size() < 2)
         return;
     const QString path = arguments.at(1);
-    QTimer::singleShot(0, &run.form(), [&run, path] {
-        runHandler(run.form().dialogs(), [&] { run.openGivenPicture(path); });
+    QTimer::singleShot(0, &run.window(), [&run, path] {
+        runHandler(run.window().dialogs(), [&] { run.openGivenPicture(path); });
     });
 }
 

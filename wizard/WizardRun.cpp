@@ -39,23 +39,23 @@ QString WindowFields::fieldText(Field field) const
 }
 
 WizardRun::WizardRun(UserDialogs& dialogs)
-    : form_(dialogs, composer_.gradient()), colorPickers_(form_, composer_.settings, dialogs)
+    : window_(dialogs, composer_.gradient()), colorPickers_(window_, composer_.settings, dialogs)
 {
-    fields_.attach(form_);
+    fields_.attach(window_);
     composer_.settings.useBackdropColors();
     connectHandlers();
 }
 
 void WizardRun::askForPicture()
 {
-    showOpened(openChosenPicture(form_.dialogs(), openedPath_, openIntoImages()));
+    showOpened(openChosenPicture(window_.dialogs(), openedPath_, openIntoImages()));
 }
 
 void WizardRun::openGivenPicture(const QString& path)
 {
     const QString fullPath = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-    form_.dialogs().rememberOpenedPicture(fullPath);
-    AnsweredOpenDialog answered(form_.dialogs(), fullPath);
+    window_.dialogs().rememberOpenedPicture(fullPath);
+    AnsweredOpenDialog answered(window_.dialogs(), fullPath);
     showOpened(openChosenPicture(answered, openedPath_, openIntoImages()));
 }
 
@@ -70,13 +70,13 @@ void WizardRun::showOpened(OpenOutcome outcome)
 {
     if (outcome != OpenOutcome::Opened)
         return;
-    form_.nextButton->setEnabled(true);
-    form_.titleLabel->setText(titleForPath(openedPath_));
+    window_.nextButton->setEnabled(true);
+    window_.titleLabel->setText(titleForPath(openedPath_));
 }
 
 void WizardRun::connectHandlers()
 {
-    MainWindow& f = form_;
+    MainWindow& f = window_;
     f.bindHandler(f.nextButton, &QPushButton::clicked, [this] { sequence_.goForward(); });
     f.bindHandler(f.backButton, &QPushButton::clicked, [this] { sequence_.goBack(); });
     f.bindHandler(f.openButton, &QPushButton::clicked, [this] { askForPicture(); });

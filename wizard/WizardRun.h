@@ -38,7 +38,7 @@ public:
     WizardRun(const WizardRun&) = delete;
     WizardRun& operator=(const WizardRun&) = delete;
 
-    MainWindow& form() { return form_; }
+    MainWindow& window() { return window_; }
     Composer& composer() { return composer_; }
     WizardSequence& sequence() { return sequence_; }
     PreviewDrag& preview() { return preview_; }
@@ -61,11 +61,11 @@ private:
 
     WindowFields fields_;
     Composer composer_{fields_};
-    MainWindow form_;
+    MainWindow window_;
     QString openedPath_;
-    PreviewDrag preview_{form_, composer_};
+    PreviewDrag preview_{window_, composer_};
     ColorPickers colorPickers_;
-    WizardSequence sequence_{form_, composer_, preview_, openedPath_};
+    WizardSequence sequence_{window_, composer_, preview_, openedPath_};
 };
 
 } // namespace quill

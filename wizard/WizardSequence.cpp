@@ -46,9 +46,9 @@ QString pageName(Page page)
     return QString::fromUtf16(WizardSequence::row(page).name);
 }
 
-WizardSequence::WizardSequence(MainWindow& form, Composer& composer, PreviewDrag& preview,
+WizardSequence::WizardSequence(MainWindow& window, Composer& composer, PreviewDrag& preview,
                                const QString& openedPath)
-    : form_(form), composer_(composer), preview_(preview), openedPath_(openedPath)
+    : window_(window), composer_(composer), preview_(preview), openedPath_(openedPath)
 {}
 
 void WizardSequence::goForward()
@@ -58,16 +58,16 @@ void WizardSequence::goForward()
         return;
     const Page next = Page(int(page_) + 1);
     // Every page after the first can be left backwards.
-    form_.backButton->setEnabled(true);
+    window_.backButton->setEnabled(true);
     if (BevelPanel* MainWindow::*panel = row(page_).panel)
-        (form_.*panel)->hide();
+        (window_.*panel)->hide();
     if (auto work = row(next).enteredForwards)
         (this->*work)();
     showPage(next);
     page_ = next;
     if (row(page_).showsCover) {
-        form_.previewView->show();
-        form_.welcomeView->hide();
+        window_.previewView->show();
+        window_.welcomeView->hide();
         preview_.showPreview();
     }
 }
@@ -79,34 +79,34 @@ void WizardSequence::goBack()
         return;
     const Page previous = Page(int(page_) - 1);
     if (BevelPanel* MainWindow::*panel = row(page_).panel)
-        (form_.*panel)->hide();
+        (window_.*panel)->hide();
     showPage(previous);
     if (auto work = row(previous).enteredBackwards)
         (this->*work)();
     page_ = previous;
     if (page_ == Page::Picture)
-        form_.backButton->setEnabled(false);
+        window_.backButton->setEnabled(false);
     if (!row(page_).showsCover) {
-        form_.previewView->hide();
-        form_.welcomeView->show();
+        window_.previewView->hide();
+        window_.welcomeView->show();
     }
     preview_.showPreview();
 }
 
 void WizardSequence::showPage(Page page)
 {
-    form_.pageNameLabel->setText(pageName(page));
+    window_.pageNameLabel->setText(pageName(page));
     BevelPanel* MainWindow::*member = row(page).panel;
     if (member == nullptr)
         return;
-    QWidget* panel = form_.*member;
+    QWidget* panel = window_.*member;
     if (page == Page::Picture) {
-        form_.placeFirstPage();
+        window_.placeFirstPage();
     } else {
         // The first page's place, taken in this order: left, top, height.
-        panel->move(form_.picturePanel->x(), panel->y());
-        panel->move(panel->x(), form_.picturePanel->y());
-        panel->resize(panel->width(), form_.picturePanel->height());
+        panel->move(window_.picturePanel->x(), panel->y());
+        panel->move(panel->x(), window_.picturePanel->y());
+        panel->resize(panel->width(), window_.picturePanel->height());
     }
     panel->show();
 }
@@ -119,7 +119,7 @@ void WizardSequence::readPicture()
 void WizardSequence::applySize()
 {
     composer_.applySize([this](int32_t coverWidth, int32_t coverHeight) {
-        fitPreviewToCover(form_, coverWidth, coverHeight);
+        fitPreviewToCover(window_, coverWidth, coverHeight);
     });
 }
 
@@ -142,14 +142,14 @@ void WizardSequence::recompose()
 void WizardSequence::recomposeAndOfferSaving()
 {
     composer_.recompose();
-    form_.nextButton->setEnabled(true);
+    window_.nextButton->setEnabled(true);
 }
 
 void WizardSequence::saveCover()
 {
-    quill::saveCover(form_.dialogs(), openedPath_, *composer_.cover.bitmap,
+    quill::saveCover(window_.dialogs(), openedPath_, *composer_.cover.bitmap,
                      [&] { composer_.drawCredit(); });
-    form_.nextButton->setEnabled(false);
+    window_.nextButton->setEnabled(false);
 }
 
 } // namespace quill

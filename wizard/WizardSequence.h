@@ -33,7 +33,7 @@ QString pageName(Page page);
 class WizardSequence {
 public:
     // `openedPath` is the name the open dialog last returned, read when saving.
-    WizardSequence(MainWindow& form, Composer& composer, PreviewDrag& preview,
+    WizardSequence(MainWindow& window, Composer& composer, PreviewDrag& preview,
                    const QString& openedPath);
 
     void goForward();
@@ -57,7 +57,7 @@ private:
     void recomposeAndOfferSaving();
     void saveCover();
 
-    MainWindow& form_;
+    MainWindow& window_;
     Composer& composer_;
     PreviewDrag& preview_;
     const QString& openedPath_;

@@ -69,7 +69,7 @@ protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     WizardRun run{dialogs};
-    MainWindow& form = run.form();
+    MainWindow& form = run.window();
     QString picturePath;
 };
 
