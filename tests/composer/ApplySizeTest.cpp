@@ -167,7 +167,7 @@ TEST(applySize, FailuresLeaveWhatWasDoneBefore)
     }
 }
 
-TEST(applySize, AHeightOfZeroIsAcceptedAndTheBackgroundPassThenFails)
+TEST(applySize, AHeightOfZeroIsAcceptedAndTheBackgroundThenFails)
 {
     struct Case {
         const char *width, *topRed, *message;

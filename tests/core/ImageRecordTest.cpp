@@ -4,7 +4,7 @@
 
 using namespace quill;
 
-TEST(ImageRecord, InImgBounds)
+TEST(ImageRecord, InImageBounds)
 {
     ImageRecord img;
     img.width = 10;
@@ -22,7 +22,7 @@ TEST(ImageRecord, InImgBounds)
     EXPECT_FALSE(inImage(empty, 0, 0));
 }
 
-TEST(ImageRecord, InImgTrustsTheRecordNotTheBitmap)
+TEST(ImageRecord, InImageTrustsTheRecordNotTheBitmap)
 {
     ImageRecord img;
     createBitmap(img.bitmap, 20, 1);
@@ -31,7 +31,7 @@ TEST(ImageRecord, InImgTrustsTheRecordNotTheBitmap)
     EXPECT_FALSE(inImage(img, 15, 0));
 }
 
-TEST(ImageRecord, CreateImgGivesAWhiteBitmapAndLeavesTheRecord)
+TEST(ImageRecord, CreateBitmapGivesAWhiteBitmapAndLeavesTheRecord)
 {
     ImageRecord img;
     img.width = 3;
