@@ -1,4 +1,5 @@
 #include "EmbeddedFonts.h"
+#include "FileNameBytes.h"
 #include "QtDialogs.h"
 #include "QtRussian.h"
 #include "StartupPicture.h"
@@ -28,7 +29,12 @@ int main(int argc, char** argv)
     quill::WizardRun run(dialogs);
     dialogs.setParentWindow(&run.window());
     run.window().showCentred();
-    quill::openPictureNamedIn(QApplication::arguments(), run);
+    // QApplication has taken its own options out of argv. Names are the
+    // system's bytes, also where they are not UTF-8.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << quill::fileNameFromBytes(argv[i]);
+    quill::openPictureNamedIn(arguments, run);
     // Closing the window, by "Выход" or the close box, ends the loop with 0.
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "Messages.h"
 
+#include "FileNameBytes.h"
+
 namespace quill::msg {
 
 QString notAnInteger(const QString& text)
@@ -38,12 +40,12 @@ QString streamWriteError()
 
 QString cannotOpenFile(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(shownFileName(path), reason);
 }
 
 QString cannotCreateFile(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason);
+    return QStringLiteral("Cannot create file \"%1\". %2").arg(shownFileName(path), reason);
 }
 
 QString bitmapTooLarge(qint64 width, qint64 height)

@@ -13,6 +13,7 @@ QString invalidFloatOperation();
 QString bitmapNotValid();
 QString streamReadError();
 QString streamWriteError();
+// Paths are shown with bytes that are not UTF-8 escaped (shownFileName).
 QString cannotOpenFile(const QString& path, const QString& reason);
 QString cannotCreateFile(const QString& path, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);

@@ -2,11 +2,11 @@
 
 #include "Failure.h"
 #include "FileDescriptor.h"
+#include "FileNameBytes.h"
 #include "ImageMemory.h"
 #include "Messages.h"
 #include "SystemReason.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -84,7 +84,7 @@ bool mayStartJpegOrBitmap(const QByteArray& firstBytes)
 PathKind pathKind(const QString& path)
 {
     struct stat named {};
-    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+    if (::stat(fileNameBytes(path).constData(), &named) != 0)
         return PathKind::Missing;
     return S_ISREG(named.st_mode) ? PathKind::RegularFile : PathKind::NotRegularFile;
 }
@@ -95,7 +95,7 @@ QByteArray readPictureBytes(const QString& path, const PictureStartCheck& maySta
     // opening a device can act on it, opening a pipe waits for a writer.
     if (pathKind(path) == PathKind::NotRegularFile)
         cannotOpen(path, QStringLiteral("Not a regular file"));
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = fileNameBytes(path);
     // Not waiting, and checked again once open, should the name have changed
     // in between.
     const FileDescriptor file(

@@ -1,8 +1,7 @@
 #include "WizardRun.h"
 
+#include "FileName.h"
 #include "PictureOpener.h"
-
-#include <QFileInfo>
 
 namespace quill {
 namespace {
@@ -53,7 +52,7 @@ void WizardRun::askForPicture()
 
 void WizardRun::openGivenPicture(const QString& path)
 {
-    const QString fullPath = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+    const QString fullPath = absoluteFilePath(path);
     window_.dialogs().rememberOpenedPicture(fullPath);
     AnsweredOpenDialog answered(window_.dialogs(), fullPath);
     showOpened(openChosenPicture(answered, openedPath_, openIntoImages()));

@@ -6,24 +6,18 @@
 #include "CoverBmpWriter.h"
 #include "CoverPngWriter.h"
 #include "Failure.h"
+#include "FileName.h"
 #include "ImageRecord.h"
 #include "IntConvert.h"
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
 
-#include <QFileInfo>
 #include <QResource>
 #include <unistd.h>
 
 namespace quill {
 namespace {
-
-// Messages name files by their full path, as the wizard's dialogs give it.
-QString fullPath(const QString& path)
-{
-    return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
-}
 
 // The transparent colour as the background pass reads it from its fields.
 ColorRef transparentColourOf(const RenderRequest& request)
@@ -62,7 +56,7 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
     const QByteArray data =
         *request.picturePath == StandardStreamName
             ? readPictureStream(STDIN_FILENO, MaxPictureFileBytes, mayStartAPicture)
-            : readPictureBytes(fullPath(*request.picturePath), mayStartAPicture);
+            : readPictureBytes(absoluteFilePath(*request.picturePath), mayStartAPicture);
     if (!mayStartJpegOrBitmap(data))
         qtReady();
     return openAnyPictureBytes(data, [&] { return transparentColourOf(request); });
@@ -93,7 +87,7 @@ void writeRenderedCover(const RenderRequest& request, const Surface& cover)
     if (request.output == StandardStreamName)
         writeToDescriptor(STDOUT_FILENO, body);
     else
-        writeFileSafely(fullPath(request.output), body);
+        writeFileSafely(absoluteFilePath(request.output), body);
 }
 
 void renderCover(const RenderRequest& request)
