@@ -45,24 +45,6 @@ QImage screenshot()
     return image;
 }
 
-// The same picture as a plain bitmap: what is transparent above holds the
-// transparent colour, everything else its colour without alpha.
-Surface keyedByHand(const QImage& image, ColorRef key)
-{
-    Surface picture(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        uint8_t* out = picture.rowAddress(y);
-        for (int x = 0; x < image.width(); ++x, out += 3) {
-            const QRgb pixel = image.pixel(x, y);
-            const bool transparent = qAlpha(pixel) < 128;
-            out[0] = transparent ? blueOf(key) : uint8_t(qBlue(pixel));
-            out[1] = transparent ? greenOf(key) : uint8_t(qGreen(pixel));
-            out[2] = transparent ? redOf(key) : uint8_t(qRed(pixel));
-        }
-    }
-    return picture;
-}
-
 // Two frames of one pixel each, red and then blue, from a two-colour table.
 QByteArray twoFrameGif()
 {
