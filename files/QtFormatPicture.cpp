@@ -20,6 +20,8 @@ namespace quill {
 namespace {
 
 constexpr qint64 MiB = qint64(1) << 20;
+// What a reader spends besides its image: its tables, buffers and state.
+constexpr qint64 ReaderOwnBytes = 16 * MiB;
 // Rows converted at a time from a reader's image that is not converted in place.
 constexpr int32_t StripRows = 64;
 
@@ -46,15 +48,15 @@ bool convertsInPlace(QImage::Format format)
     }
 }
 
-// What keying out a reader's image of this size and format needs beyond the
-// final bitmap, the reader's image included. A format not yet known counts as
+// What reading and keying out a reader's image of this size and format need
+// beyond the final bitmap, the reader's image included. A format not yet known counts as
 // 32 bits a pixel, what Qt's readers mostly give.
 qint64 conversionWorkBytes(qint64 width, qint64 height, QImage::Format format)
 {
     const qint64 bits = format == QImage::Format_Invalid
                             ? 32
                             : qint64(QImage::toPixelFormat(format).bitsPerPixel());
-    const qint64 imageBytes = (width * bits + 31) / 32 * 4 * height;
+    const qint64 imageBytes = (width * bits + 31) / 32 * 4 * height + ReaderOwnBytes;
     if (format == QImage::Format_Invalid || convertsInPlace(format))
         return imageBytes - bitmapStorageBytes(width, height);
     return imageBytes + StripRows * width * 4;
@@ -136,14 +138,18 @@ Surface keyedByStrips(const QImage& read, const TransparentColour& transparent)
     return Surface::fromImage(picture);
 }
 
-std::optional<Surface> readWithQt(const QByteArray& data, const TransparentColour& transparent)
+// The image a reader makes of the data, once its size and the memory it
+// takes are known to be within bounds; a null image when no reader takes it.
+// The reader is gone on return: a GIF's keeps the image it made, and would
+// make any change to it a copy.
+QImage readWithQt(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     if (!reader.canRead())
-        return std::nullopt;
+        return QImage();
     // A GIF's reader allocates its logical screen, whatever its frames
     // cover, so that is its size; Qt's reader would walk the whole file to
     // tell the frame's.
@@ -164,7 +170,15 @@ std::optional<Surface> readWithQt(const QByteArray& data, const TransparentColou
         reader.setAllocationLimit(readerAllocationLimitMiB(MaxBitmapBytes));
     }
     QImage read;
-    if (!reader.read(&read) || read.isNull())
+    if (!reader.read(&read))
+        return QImage();
+    return read;
+}
+
+std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent)
+{
+    QImage read = readWithQt(data);
+    if (read.isNull())
         return std::nullopt;
     checkDecodingMemory(read.width(), read.height(),
                         conversionWorkBytes(read.width(), read.height(), read.format()));
@@ -189,7 +203,7 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& tra
             throw;
         if (startsAsPng(data))
             return decodePng(data, transparent);
-        if (std::optional<Surface> picture = readWithQt(data, transparent))
+        if (std::optional<Surface> picture = keyedWithQt(data, transparent))
             return std::move(*picture);
         throw;
     }

@@ -167,4 +167,32 @@ QByteArray makePng(const PngSpec& spec)
     return png + pngChunk("IEND", QByteArray());
 }
 
+QByteArray makeBlackPng(int width, int height)
+{
+    QByteArray header;
+    appendBigEndian32(header, uint32_t(width));
+    appendBigEndian32(header, uint32_t(height));
+    header.append(char(8)).append(char(0)).append(3, '\0');
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    // Each row is its filter byte and its pixels, all zeros.
+    std::vector<Bytef> row(size_t(width) + 1, 0), out(size_t(1) << 16);
+    QByteArray data;
+    for (int y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = row.data();
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(reinterpret_cast<const char*>(out.data()),
+                        qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data) +
+           pngChunk("IEND", QByteArray());
+}
+
 } // namespace quill::test

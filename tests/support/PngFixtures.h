@@ -27,6 +27,10 @@ struct PngSpec {
 // of half.
 QByteArray makePng(const PngSpec& spec);
 
+// A grey 8-bit PNG of that size whose every pixel is black: about a
+// thousandth of its pixels' bytes, compressed as it is written.
+QByteArray makeBlackPng(int width, int height);
+
 // A chunk of a PNG: length, type, data and checksum.
 QByteArray pngChunk(const char type[4], const QByteArray& data);
 
