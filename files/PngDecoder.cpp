@@ -144,6 +144,11 @@ Surface decodePng(const QByteArray& data, const TransparentColour& transparent)
     }
     if (outcome != SPNG_EOI && outcome != SPNG_IO_EOF)
         notValid();
+    // The last rows can come before the end of their chunk: its checksum is
+    // still to be checked. What follows the image data changes no pixel, so
+    // only a broken checksum there makes the picture invalid.
+    if (outcome == SPNG_EOI && spng_decode_chunks(png) == SPNG_ECHUNK_CRC)
+        notValid();
     if (!interlaced && rowsDone < rows)
         std::memset(picture.scanLine(rowsDone), 0,
                     size_t(picture.bytesPerLine()) * size_t(rows - rowsDone));

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -175,6 +176,22 @@ QImage readWithQt(const QByteArray& data)
     return read;
 }
 
+// The PNG that an icon's first image is (Windows Vista's icons hold them so):
+// Qt's icon reader would hand it to libpng, which prints its complaints.
+std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
+{
+    constexpr qsizetype DirectoryEntryEndsAt = 6 + 16;
+    if (data.size() < DirectoryEntryEndsAt || !data.startsWith(QByteArray("\0\0", 2)) ||
+        (data[2] != 1 && data[2] != 2) || data[3] != 0)
+        return std::nullopt;
+    const qsizetype bytes = qFromLittleEndian<quint32>(data.constData() + 14);
+    const qsizetype offset = qFromLittleEndian<quint32>(data.constData() + 18);
+    const QByteArray image = data.mid(offset, bytes);
+    if (!startsAsPng(image))
+        return std::nullopt;
+    return image;
+}
+
 std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent)
 {
     QImage read = readWithQt(data);
@@ -203,6 +220,8 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& tra
             throw;
         if (startsAsPng(data))
             return decodePng(data, transparent);
+        if (const std::optional<QByteArray> png = iconsFirstPng(data))
+            return decodePng(*png, transparent);
         if (std::optional<Surface> picture = keyedWithQt(data, transparent))
             return std::move(*picture);
         throw;

@@ -138,7 +138,8 @@ TEST(PngDecoder, BrokenDataIsNoPicture)
     const Broken broken[] = {{"header checksum", 29},
                              {"colour type", 25},
                              {"image checksum", idat + 64 + 4},
-                             {"compressed stream", idat + 4}};
+                             {"compressed stream", idat + 4},
+                             {"last image checksum", png.size() - 12 - 4}};
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.what);
         QByteArray bad = png;
