@@ -17,28 +17,11 @@ int main(int argc, char** argv)
         return 2;
     }
     QList<QPair<QString, QByteArray>> seeds;
-    const std::pair<int, std::vector<int>> depths[] = {
-        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
-    for (const auto& [colourType, bits] : depths)
-        for (const int bitDepth : bits)
-            for (const bool interlaced : {false, true})
-                for (const bool transparency : {false, true}) {
-                    if (transparency && (colourType == 4 || colourType == 6))
-                        continue;
-                    PngSpec spec{.width = 9,
-                                 .height = 7,
-                                 .colourType = colourType,
-                                 .bitDepth = bitDepth,
-                                 .interlaced = interlaced,
-                                 .transparencyChunk = transparency,
-                                 .idatChunkBytes = 40};
-                    seeds.append({QStringLiteral("type%1-%2bit%3%4.png")
-                                      .arg(colourType)
-                                      .arg(bitDepth)
-                                      .arg(interlaced ? "-interlaced" : "")
-                                      .arg(transparency ? "-trns" : ""),
-                                  makePng(spec)});
-                }
+    for (const PngSpec& spec : everyKindOfPng({.width = 9, .height = 7, .idatChunkBytes = 40})) {
+        QString name = QString::fromStdString(describePng(spec)) + QStringLiteral(".png");
+        seeds.append({name.replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-'),
+                      makePng(spec)});
+    }
     // Two frames of one pixel each from a two-colour table, the second
     // restoring what was under it.
     const QByteArray frame("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);

@@ -29,37 +29,6 @@ Surface throughQt(const QByteArray& png)
     return keyedByHand(read, Magenta);
 }
 
-std::string describe(const PngSpec& spec)
-{
-    return "colour type " + std::to_string(spec.colourType) + ", " + std::to_string(spec.bitDepth) +
-           " bits" + (spec.transparencyChunk ? ", tRNS" : "") +
-           (spec.interlaced ? ", interlaced" : "");
-}
-
-// Every colour type at every bit depth it allows, with and without tRNS
-// where it may have one, interlaced and not.
-std::vector<PngSpec> everyKindOfPng()
-{
-    const std::pair<int, std::vector<int>> depths[] = {
-        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
-    std::vector<PngSpec> specs;
-    for (const auto& [colourType, bits] : depths)
-        for (const int bitDepth : bits)
-            for (const bool interlaced : {false, true})
-                for (const bool transparency : {false, true}) {
-                    const bool mayHaveKey = colourType == 0 || colourType == 2 || colourType == 3;
-                    if (transparency && !mayHaveKey)
-                        continue;
-                    PngSpec spec;
-                    spec.colourType = colourType;
-                    spec.bitDepth = bitDepth;
-                    spec.interlaced = interlaced;
-                    spec.transparencyChunk = transparency;
-                    specs.push_back(spec);
-                }
-    return specs;
-}
-
 } // namespace
 
 TEST(PngDecoder, PixelsAreThoseOfQtsReaderAfterTheAlphaRule)
@@ -68,7 +37,7 @@ TEST(PngDecoder, PixelsAreThoseOfQtsReaderAfterTheAlphaRule)
         // A 16-bit key is the one difference: see below.
         if (spec.bitDepth == 16 && spec.transparencyChunk)
             continue;
-        SCOPED_TRACE(describe(spec));
+        SCOPED_TRACE(describePng(spec));
         const QByteArray png = makePng(spec);
         EXPECT_TRUE(samePixels(opened(png), throughQt(png)));
     }
@@ -103,7 +72,7 @@ TEST(PngDecoder, ASixteenBitKeyIsComparedAtAllSixteenBits)
             spec.bitDepth = 16;
             spec.interlaced = interlaced;
             spec.transparencyChunk = true;
-            SCOPED_TRACE(describe(spec));
+            SCOPED_TRACE(describePng(spec));
             const Surface picture = opened(makePng(spec));
             PngSpec withoutKey = spec;
             withoutKey.transparencyChunk = false;

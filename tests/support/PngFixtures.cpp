@@ -167,6 +167,34 @@ QByteArray makePng(const PngSpec& spec)
     return png + pngChunk("IEND", QByteArray());
 }
 
+std::vector<PngSpec> everyKindOfPng(const PngSpec& base)
+{
+    const std::pair<int, std::vector<int>> depths[] = {
+        {0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    std::vector<PngSpec> specs;
+    for (const auto& [colourType, bits] : depths)
+        for (const int bitDepth : bits)
+            for (const bool interlaced : {false, true})
+                for (const bool transparency : {false, true}) {
+                    if (transparency && (colourType == 4 || colourType == 6))
+                        continue; // alpha of their own
+                    PngSpec spec = base;
+                    spec.colourType = colourType;
+                    spec.bitDepth = bitDepth;
+                    spec.interlaced = interlaced;
+                    spec.transparencyChunk = transparency;
+                    specs.push_back(spec);
+                }
+    return specs;
+}
+
+std::string describePng(const PngSpec& spec)
+{
+    return "colour type " + std::to_string(spec.colourType) + ", " + std::to_string(spec.bitDepth) +
+           " bits" + (spec.transparencyChunk ? ", tRNS" : "") +
+           (spec.interlaced ? ", interlaced" : "");
+}
+
 QByteArray makeBlackPng(int width, int height)
 {
     QByteArray header;

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace quill::test {
 
@@ -19,6 +21,13 @@ struct PngSpec {
     // Image data is split into IDAT chunks of at most this many bytes.
     int idatChunkBytes = 1 << 20;
 };
+
+// Every colour type at every bit depth it allows, with and without tRNS
+// where it may have one, interlaced and not, at the spec's other settings.
+std::vector<PngSpec> everyKindOfPng(const PngSpec& base = {});
+
+// Its kind in words, such as "colour type 3, 4 bits, tRNS, interlaced".
+std::string describePng(const PngSpec& spec);
 
 // The samples are patterned from their position; every fifth pixel (x + y a
 // multiple of 5) repeats pixel (0, 0), so that a tRNS key matches it, and in
