@@ -82,6 +82,9 @@ Surface decodePng(const QByteArray& data, const TransparentColour& transparent)
         notValid();
     const qint64 width = qFromBigEndian<quint32>(header + 8);
     const qint64 height = qFromBigEndian<quint32>(header + 12);
+    // A PNG has at least one row of at least one pixel.
+    if (width == 0 || height == 0)
+        notValid();
     const bool sixteenBits = header[16] == 16;
     const qint64 decodedPixelBytes = sixteenBits ? 8 : 4;
     // libspng keeps the current and the previous scanline and a row of its

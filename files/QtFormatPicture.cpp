@@ -163,7 +163,8 @@ QImage readWithQt(const QByteArray& data)
         width = announced.width();
         height = announced.height();
     }
-    if (width >= 0 && height >= 0) {
+    // A size of no pixels is left to the reader, which makes no image of it.
+    if (width > 0 && height > 0) {
         checkDecodingMemory(width, height,
                             conversionWorkBytes(width, height, reader.imageFormat()) + extraBytes);
         reader.setAllocationLimit(readerAllocationLimitMiB(bitmapStorageBytes(width, height)));

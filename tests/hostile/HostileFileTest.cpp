@@ -215,7 +215,7 @@ TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
 {
     // Every input that once crashed, hung or broke the contract of a fuzz
     // target, replayed through all of them: the bitmap reader, the opener,
-    // the integer conversion and the composer script.
+    // the renderer's opening, the integer conversion and the composer script.
     const QDir folder(QStringLiteral(QUILLBOX_CRASHERS_DIR));
     ASSERT_TRUE(folder.exists(QStringLiteral("README.md"))) << QUILLBOX_CRASHERS_DIR;
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -228,7 +228,8 @@ TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
         const QByteArray bytes = file.readAll();
         const ChildReport report = runInChild([&] {
             return fuzz::checkBmpReader(bytes) + fuzz::checkPictureOpener(bytes) +
-                   fuzz::checkIntConvert(bytes) + fuzz::checkComposerScript(bytes);
+                   fuzz::checkAnyPictureOpener(bytes) + fuzz::checkIntConvert(bytes) +
+                   fuzz::checkComposerScript(bytes);
         });
         ASSERT_TRUE(report.finished) << report.outcome;
         EXPECT_EQ(report.outcome, "");
