@@ -1,5 +1,7 @@
 #include "GifLayout.h"
 
+#include "LittleEndian.h"
+
 #include <algorithm>
 
 namespace quill {
@@ -14,7 +16,7 @@ constexpr int RestorePrevious = 3;
 
 qint64 littleEndian16(const QByteArray& data, qsizetype at)
 {
-    return qint64(uint8_t(data[at])) | qint64(uint8_t(data[at + 1])) << 8;
+    return bmp::readU16(reinterpret_cast<const uint8_t*>(data.constData()) + at);
 }
 
 // The size of a colour table announced by a packed byte: 3 bytes for each

@@ -5,6 +5,7 @@
 #include "Failure.h"
 #include "GifLayout.h"
 #include "ImageMemory.h"
+#include "LittleEndian.h"
 #include "Messages.h"
 #include "PictureBytes.h"
 #include "PictureOpener.h"
@@ -12,7 +13,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QtEndian>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -185,8 +185,9 @@ std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
     if (data.size() < DirectoryEntryEndsAt || !data.startsWith(QByteArray("\0\0", 2)) ||
         (data[2] != 1 && data[2] != 2) || data[3] != 0)
         return std::nullopt;
-    const qsizetype bytes = qFromLittleEndian<quint32>(data.constData() + 14);
-    const qsizetype offset = qFromLittleEndian<quint32>(data.constData() + 18);
+    const auto* entry = reinterpret_cast<const uint8_t*>(data.constData()) + 6;
+    const qsizetype bytes = bmp::readU32(entry + 8);
+    const qsizetype offset = bmp::readU32(entry + 12);
     const QByteArray image = data.mid(offset, bytes);
     if (!startsAsPng(image))
         return std::nullopt;
