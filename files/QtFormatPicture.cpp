@@ -1,19 +1,30 @@
 #include "QtFormatPicture.h"
 
 #include "BmpRefusal.h"
+#include "DecodingBudget.h"
 #include "Failure.h"
+#include "GifLayout.h"
 #include "ImageMemory.h"
+#include "LittleEndian.h"
 #include "Messages.h"
 #include "PictureBytes.h"
 #include "PictureOpener.h"
+#include "PngDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace quill {
 namespace {
+
+constexpr qint64 MiB = qint64(1) << 20;
+// What a reader spends besides its image: its tables, buffers and state.
+constexpr qint64 ReaderOwnBytes = 16 * MiB;
+// Rows converted at a time from a reader's image that is not converted in place.
+constexpr int32_t StripRows = 64;
 
 QByteArray formatOf(const QByteArray& data)
 {
@@ -23,64 +34,176 @@ QByteArray formatOf(const QByteArray& data)
     return QImageReader::imageFormat(&buffer);
 }
 
-// Qt's readers may hold a picture as 32 bits a pixel before we take it over
-// at 24, so they may use a third more than the bitmap limit; in whole MiB.
-int readerAllocationLimitMiB()
+// Reader images of 4 or 3 bytes a pixel become the picture in their own
+// memory; any other is converted a strip at a time into a picture of its own.
+bool convertsInPlace(QImage::Format format)
 {
-    return int((MaxBitmapBytes * 4 / 3 + (qint64(1) << 20) - 1) >> 20);
+    switch (format) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGB888:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The picture's pixels in rows of blue, green, red: opaque ones with their
-// own colour, those with alpha below half in the transparent colour.
-Surface keyedOut(const QImage& read, const TransparentColour& transparent)
+// What reading and keying out a reader's image of this size and format need
+// beyond the final bitmap, the reader's image included. A format not yet known counts as
+// 32 bits a pixel, what Qt's readers mostly give.
+qint64 conversionWorkBytes(qint64 width, qint64 height, QImage::Format format)
 {
-    const QImage argb = read.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull())
-        throw Failure(msg::bitmapTooLarge(read.width(), read.height()));
-    const int32_t width = argb.width(), height = argb.height();
+    const qint64 bits = format == QImage::Format_Invalid
+                            ? 32
+                            : qint64(QImage::toPixelFormat(format).bitsPerPixel());
+    const qint64 imageBytes = (width * bits + 31) / 32 * 4 * height + ReaderOwnBytes;
+    if (format == QImage::Format_Invalid || convertsInPlace(format))
+        return imageBytes - bitmapStorageBytes(width, height);
+    return imageBytes + StripRows * width * 4;
+}
+
+// The most a reader may allocate for a picture whose bitmap takes this
+// much, in whole MiB.
+int readerAllocationLimitMiB(qint64 bitmapBytes)
+{
+    return int((bitmapBytes + bitmapBytes / 4 + DecodingSlackBytes + MiB - 1) / MiB);
+}
+
+// Ends a row of the picture: its padding is zeros, as in every decoded picture.
+void clearPadding(uint8_t* row, int32_t width, qsizetype bytesPerLine)
+{
+    std::fill(row + 3 * qsizetype(width), row + bytesPerLine, uint8_t(0));
+}
+
+// Keys the pixels of a reader's image of 32 bits (as ARGB32) or 24 bits (as
+// RGB888) into 24-bit rows in the same memory: each row starts no later than
+// the one it is made from, and each pixel no later than its source, so
+// nothing is overwritten before it is read. The picture then keeps the
+// reader's image alive.
+Surface keyedInPlace(QImage read, const TransparentColour& transparent)
+{
+    const bool fourBytes = read.depth() == 32;
+    read.convertTo(fourBytes ? QImage::Format_ARGB32 : QImage::Format_RGB888);
+    const int32_t width = read.width(), height = read.height();
+    const qsizetype inLine = read.bytesPerLine();
+    const qsizetype outLine = (3 * qsizetype(width) + 3) / 4 * 4;
+    uchar* bits = read.bits();
+    KeyedPixels keyed(transparent);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = bits + y * inLine;
+        uint8_t* out = bits + y * outLine;
+        for (int32_t x = 0; x < width; ++x) {
+            if (fourBytes) {
+                QRgb pixel;
+                std::memcpy(&pixel, in + 4 * qsizetype(x), sizeof pixel);
+                keyed.put(out + 3 * qsizetype(x), uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)),
+                          uint8_t(qBlue(pixel)), uint8_t(qAlpha(pixel)));
+            } else {
+                const uint8_t* pixel = in + 3 * qsizetype(x);
+                keyed.put(out + 3 * qsizetype(x), pixel[0], pixel[1], pixel[2], 255);
+            }
+        }
+        clearPadding(out, width, outLine);
+    }
+    auto* owner = new QImage(std::move(read));
+    const QImage picture(
+        bits, width, height, outLine, QImage::Format_BGR888,
+        [](void* image) { delete static_cast<QImage*>(image); }, owner);
+    return Surface::fromImage(picture);
+}
+
+// Keys any other reader's image into a picture of its own, converting a strip
+// of rows to ARGB32 at a time.
+Surface keyedByStrips(const QImage& read, const TransparentColour& transparent)
+{
+    const int32_t width = read.width(), height = read.height();
     QImage picture = uninitialisedImage(width, height);
     if (picture.isNull())
         throw Failure(msg::bitmapTooLarge(width, height));
-    std::optional<ColorRef> key;
-    for (int32_t y = 0; y < height; ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uint8_t* out = picture.scanLine(y);
-        for (int32_t x = 0; x < width; ++x, out += 3) {
-            const QRgb pixel = in[x];
-            if (qAlpha(pixel) < 128) {
-                if (!key)
-                    key = transparent();
-                out[0] = blueOf(*key);
-                out[1] = greenOf(*key);
-                out[2] = redOf(*key);
-            } else {
-                out[0] = uint8_t(qBlue(pixel));
-                out[1] = uint8_t(qGreen(pixel));
-                out[2] = uint8_t(qRed(pixel));
-            }
+    KeyedPixels keyed(transparent);
+    for (int32_t top = 0; top < height; top += StripRows) {
+        const int32_t rows = std::min(StripRows, height - top);
+        const QImage strip = read.copy(0, top, width, rows).convertToFormat(QImage::Format_ARGB32);
+        if (strip.isNull())
+            throw Failure(msg::bitmapTooLarge(width, height));
+        for (int32_t y = 0; y < rows; ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+            uint8_t* out = picture.scanLine(top + y);
+            for (int32_t x = 0; x < width; ++x)
+                keyed.put(out + 3 * qsizetype(x), uint8_t(qRed(in[x])), uint8_t(qGreen(in[x])),
+                          uint8_t(qBlue(in[x])), uint8_t(qAlpha(in[x])));
+            clearPadding(out, width, picture.bytesPerLine());
         }
-        std::fill(out, picture.scanLine(y) + picture.bytesPerLine(), uint8_t(0));
     }
     return Surface::fromImage(picture);
 }
 
-std::optional<Surface> readWithQt(const QByteArray& data, const TransparentColour& transparent)
+// The image a reader makes of the data, once its size and the memory it
+// takes are known to be within bounds; a null image when no reader takes it.
+// The reader is gone on return: a GIF's keeps the image it made, and would
+// make any change to it a copy.
+QImage readWithQt(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(readerAllocationLimitMiB());
     if (!reader.canRead())
-        return std::nullopt;
-    const QSize announced = reader.size();
-    if (announced.isValid())
-        checkBitmapSize(announced.width(), announced.height());
+        return QImage();
+    // A GIF's reader allocates its logical screen, whatever its frames
+    // cover, so that is its size; Qt's reader would walk the whole file to
+    // tell the frame's.
+    qint64 width = -1, height = -1, extraBytes = 0;
+    if (const std::optional<GifLayout> gif = readGifLayout(data)) {
+        width = gif->screenWidth;
+        height = gif->screenHeight;
+        extraBytes = 4 * gif->restoredPixels;
+    } else if (const QSize announced = reader.size(); announced.isValid()) {
+        width = announced.width();
+        height = announced.height();
+    }
+    // A size of no pixels is left to the reader, which makes no image of it.
+    if (width > 0 && height > 0) {
+        checkDecodingMemory(width, height,
+                            conversionWorkBytes(width, height, reader.imageFormat()) + extraBytes);
+        reader.setAllocationLimit(readerAllocationLimitMiB(bitmapStorageBytes(width, height)));
+    } else {
+        reader.setAllocationLimit(readerAllocationLimitMiB(MaxBitmapBytes));
+    }
     QImage read;
-    if (!reader.read(&read) || read.isNull())
+    if (!reader.read(&read))
+        return QImage();
+    return read;
+}
+
+// The PNG that an icon's first image is (Windows Vista's icons hold them so):
+// Qt's icon reader would hand it to libpng, which prints its complaints.
+std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
+{
+    constexpr qsizetype DirectoryEntryEndsAt = 6 + 16;
+    if (data.size() < DirectoryEntryEndsAt || !data.startsWith(QByteArray("\0\0", 2)) ||
+        (data[2] != 1 && data[2] != 2) || data[3] != 0)
         return std::nullopt;
-    checkBitmapSize(read.width(), read.height());
-    return keyedOut(read, transparent);
+    const auto* entry = reinterpret_cast<const uint8_t*>(data.constData()) + 6;
+    const qsizetype bytes = bmp::readU32(entry + 8);
+    const qsizetype offset = bmp::readU32(entry + 12);
+    const QByteArray image = data.mid(offset, bytes);
+    if (!startsAsPng(image))
+        return std::nullopt;
+    return image;
+}
+
+std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent)
+{
+    QImage read = readWithQt(data);
+    if (read.isNull())
+        return std::nullopt;
+    checkDecodingMemory(read.width(), read.height(),
+                        conversionWorkBytes(read.width(), read.height(), read.format()));
+    if (convertsInPlace(read.format()))
+        return keyedInPlace(std::move(read), transparent);
+    return keyedByStrips(read, transparent);
 }
 
 } // namespace
@@ -97,7 +220,11 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& tra
     } catch (const bmp::BmpRefused& refused) {
         if (refused.kind() == bmp::Refusal::Truncated || mayStartJpegOrBitmap(data))
             throw;
-        if (std::optional<Surface> picture = readWithQt(data, transparent))
+        if (startsAsPng(data))
+            return decodePng(data, transparent);
+        if (const std::optional<QByteArray> png = iconsFirstPng(data))
+            return decodePng(*png, transparent);
+        if (std::optional<Surface> picture = keyedWithQt(data, transparent))
             return std::move(*picture);
         throw;
     }

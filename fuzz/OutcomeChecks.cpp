@@ -5,6 +5,7 @@
 #include "IntConvert.h"
 #include "Messages.h"
 #include "PictureOpener.h"
+#include "QtFormatPicture.h"
 #include "Surface.h"
 
 #include <QRegularExpression>
@@ -144,6 +145,22 @@ std::string checkBmpReader(const QByteArray& data)
 std::string checkPictureOpener(const QByteArray& data)
 {
     return checkDecoding([&] { return openPictureBytes(data); }, TooLarge::OrJpegWork);
+}
+
+std::string checkAnyPictureOpener(const QByteArray& data)
+{
+    int asked = 0;
+    const std::string problem = checkDecoding(
+        [&] {
+            return openAnyPictureBytes(data, [&] {
+                ++asked;
+                return makeColorRef(255, 0, 255);
+            });
+        },
+        TooLarge::OrJpegWork);
+    if (problem.empty() && asked > 1)
+        return "the transparent colour was asked for " + std::to_string(asked) + " times";
+    return problem;
 }
 
 std::string checkIntConvert(const QByteArray& data)

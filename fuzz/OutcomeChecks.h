@@ -23,6 +23,11 @@ std::string checkBmpReader(const QByteArray& data);
 // the decoder's own memory can run out before the bitmap limit is reached.
 std::string checkPictureOpener(const QByteArray& data);
 
+// openAnyPictureBytes (the renderer's opening: also PNG through libspng and
+// Qt's readers), with a transparent colour asked for at most once: the same
+// outcomes as checkPictureOpener.
+std::string checkAnyPictureOpener(const QByteArray& data);
+
 // Which sizes may be called too large.
 enum class TooLarge {
     PastTheLimit, // only a size whose storage passes the bitmap limit

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -425,4 +426,44 @@ TEST(SamplePicture, IsAnApplicationWindowWithKeyedCorners)
     }
     const uint8_t* middle = sample.rowAddress(180) + 3 * 240;
     EXPECT_FALSE(middle[0] == 255 && middle[1] == 0 && middle[2] == 255);
+}
+
+TEST_F(RenderCli, ABrokenPngLeavesOnlyItsFailureLineOnStandardError)
+{
+    // Broken checksums of the header and of the image data, also in an
+    // icon: the image libraries say nothing of their own, alone or with
+    // several jobs.
+    QByteArray badHeader = pngBytes();
+    badHeader[29] = char(badHeader[29] ^ 0x5A);
+    QByteArray badData = pngBytes();
+    const qsizetype idat = badData.indexOf("IDAT");
+    const qsizetype idatEnd = idat + 4 + qFromBigEndian<quint32>(badData.constData() + idat - 4);
+    badData[idatEnd] = char(badData[idatEnd] ^ 0x5A);
+    writeFile(path("header.png"), badHeader);
+    writeFile(path("data.png"), badData);
+    writeFile(path("again.png"), badHeader);
+    // An icon whose image is that PNG, as Windows Vista's icons hold them.
+    QByteArray icon("\0\0\1\0\1\0\0\0\0\0\1\0\x20\0", 14);
+    for (const quint32 value : {quint32(badHeader.size()), quint32(22)}) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        icon.append(bytes, 4);
+    }
+    writeFile(path("icon.ico"), icon + badHeader);
+
+    for (const QString name : {"header.png", "data.png", "icon.ico"}) {
+        SCOPED_TRACE(name.toStdString());
+        const RenderRun run = render({name, "-o", "c.bmp"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Bitmap image is not valid.\n");
+    }
+    const RenderRun batch =
+        render({"--jobs", "2", "-o", "{name}.cover.bmp", "header.png", "data.png", "again.png"});
+    EXPECT_EQ(batch.exitCode, 1);
+    QStringList lines = batch.err.split('\n');
+    lines.sort();
+    EXPECT_EQ(lines, QStringList({"", "0 covers written, 3 failed",
+                                  "again.png: Bitmap image is not valid.",
+                                  "data.png: Bitmap image is not valid.",
+                                  "header.png: Bitmap image is not valid."}));
 }

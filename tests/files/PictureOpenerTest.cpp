@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quill;
@@ -160,6 +161,38 @@ TEST(PictureStream, StopsAtItsBound)
     close(ends[1]);
     EXPECT_EQ(failureOf([&] { readPictureStream(ends[0], 300); }), msg::pictureFileTooLarge(300));
     close(ends[0]);
+
+    // Exactly at the bound the stream is read whole.
+    ASSERT_EQ(pipe(ends), 0);
+    const QByteArray atBound = bytes.left(300);
+    ASSERT_EQ(write(ends[1], atBound.constData(), size_t(atBound.size())), atBound.size());
+    close(ends[1]);
+    EXPECT_EQ(readPictureStream(ends[0], 300), atBound);
+    close(ends[0]);
+}
+
+TEST(PictureOpener, RefusingAPipeLeavesItUnopened)
+{
+    // A writer waits in open() until a reader opens the pipe: opening it
+    // only to refuse it would let the writer go on.
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.jpg"));
+    ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::open(fifo.constData(), O_WRONLY);
+        _exit(0);
+    }
+    EXPECT_EQ(failureOf([&] { openPictureFile(dir.filePath("pipe.jpg")); }),
+              msg::cannotOpenFile(dir.filePath("pipe.jpg"), "Not a regular file"));
+    usleep(200 * 1000);
+    int status = 0;
+    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer got past open()";
+    // Lets the writer go.
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    waitpid(writer, &status, 0);
+    close(reader);
 }
 
 TEST(PictureStream, EndlessZerosEndAtOnce)
@@ -180,11 +213,15 @@ TEST(PictureStream, EndlessZerosEndAtOnce)
 TEST(PictureOpener, ShortNonJpegIsAStreamReadError)
 {
     QTemporaryDir dir;
-    for (int size : {1, 2, 13}) {
-        SCOPED_TRACE(size);
-        writeFile(dir.filePath("short.bmp"), QByteArray(size, 'B'));
+    // The last is a whole picture of one pixel to Qt's readers, but no JPEG
+    // or bitmap.
+    for (const QByteArray& bytes :
+         {QByteArray(1, 'B'), QByteArray(2, 'B'), QByteArray(13, 'B'), QByteArray("P1\n1 1\n1")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(dir.filePath("short.bmp"), bytes);
         EXPECT_EQ(failureOf([&] { openPictureFile(dir.filePath("short.bmp")); }),
                   msg::streamReadError());
+        EXPECT_EQ(failureOf([&] { openPictureBytes(bytes); }), msg::streamReadError());
     }
 }
 

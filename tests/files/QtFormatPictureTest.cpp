@@ -3,6 +3,7 @@
 #include "BmpReader.h"
 #include "CoverBmpWriter.h"
 #include "Failure.h"
+#include "GifLayout.h"
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "PictureBytes.h"
@@ -43,24 +44,6 @@ QImage screenshot()
     image.setPixel(4, 0, qRgba(90, 80, 70, 127)); // below half: transparent
     image.setPixel(4, 6, qRgba(90, 80, 70, 128)); // half: drawn opaque
     return image;
-}
-
-// The same picture as a plain bitmap: what is transparent above holds the
-// transparent colour, everything else its colour without alpha.
-Surface keyedByHand(const QImage& image, ColorRef key)
-{
-    Surface picture(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y) {
-        uint8_t* out = picture.rowAddress(y);
-        for (int x = 0; x < image.width(); ++x, out += 3) {
-            const QRgb pixel = image.pixel(x, y);
-            const bool transparent = qAlpha(pixel) < 128;
-            out[0] = transparent ? blueOf(key) : uint8_t(qBlue(pixel));
-            out[1] = transparent ? greenOf(key) : uint8_t(qGreen(pixel));
-            out[2] = transparent ? redOf(key) : uint8_t(qRed(pixel));
-        }
-    }
-    return picture;
 }
 
 // Two frames of one pixel each, red and then blue, from a two-colour table.
@@ -177,4 +160,36 @@ TEST(QtFormatPicture, TheirStartIsEnoughToReadThemWhole)
     EXPECT_TRUE(mayStartAnyPicture(QByteArray("BM") + QByteArray(12, '\0')));
     EXPECT_FALSE(mayStartAnyPicture(QByteArray(14, '\0')));
     EXPECT_FALSE(mayStartAnyPicture("Covers for the spring"));
+}
+
+TEST(GifLayout, TheScreenAndTheRestoredFrameAreWhatTheReaderAllocates)
+{
+    // A screen of 300 x 200 with no colour table, a comment, a graphic
+    // control asking that the first frame's area be restored, and a frame of
+    // 40 x 30 at (7, 9).
+    const QByteArray screen("GIF89a\x2C\x01\xC8\x00\x00\x00\x00", 13);
+    const QByteArray comment("\x21\xFE\x03"
+                             "abc\x00",
+                             7);
+    const QByteArray control("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8);
+    const QByteArray frame("\x2C\x07\x00\x09\x00\x28\x00\x1E\x00\x00", 10);
+    const std::optional<GifLayout> restoring = readGifLayout(screen + comment + control + frame);
+    ASSERT_TRUE(restoring.has_value());
+    EXPECT_EQ(restoring->screenWidth, 300);
+    EXPECT_EQ(restoring->screenHeight, 200);
+    EXPECT_EQ(restoring->restoredPixels, 40 * 30);
+
+    // Disposal "leave in place": no second copy. A screen of 0 x 0 takes the
+    // frame's extent.
+    QByteArray keeping = control;
+    keeping[3] = 0x04;
+    QByteArray noScreen = screen;
+    noScreen[6] = noScreen[7] = noScreen[8] = noScreen[9] = 0;
+    const std::optional<GifLayout> kept = readGifLayout(noScreen + keeping + frame);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->screenWidth, 47);
+    EXPECT_EQ(kept->screenHeight, 39);
+    EXPECT_EQ(kept->restoredPixels, 0);
+
+    EXPECT_FALSE(readGifLayout(QByteArray("\x89PNG\r\n\x1a\n", 8)).has_value());
 }

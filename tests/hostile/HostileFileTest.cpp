@@ -6,9 +6,12 @@
 #include "Messages.h"
 #include "OutcomeChecks.h"
 #include "PictureOpener.h"
+#include "PngFixtures.h"
+#include "QtFormatPicture.h"
 #include "Surface.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -109,6 +112,40 @@ QByteArray manyScans(int scans, int width, int height)
     return file + QByteArray("\xFF\xD9", 2);
 }
 
+// The same for a picture given to the renderer, which also reads PNG and
+// Qt's formats.
+std::string renderOpenOutcome(const QByteArray& file)
+{
+    try {
+        const Surface picture = openAnyPictureBytes(file, [] { return ColorRef(0); });
+        return "picture " + std::to_string(picture.width()) + " x " +
+               std::to_string(picture.height());
+    } catch (const Failure& failure) {
+        return failure.message().toStdString();
+    }
+}
+
+// A GIF whose logical screen is width x height, with one frame of one pixel.
+QByteArray gifClaiming(quint16 width, quint16 height)
+{
+    QByteArray gif("GIF89a");
+    appendLe(gif, width, 2);
+    appendLe(gif, height, 2);
+    gif.append(QByteArray("\x80\x00\x00"
+                          "\xFF\x00\x00\x00\x00\xFF",
+                          9)); // two colours
+    gif.append(QByteArray("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10));
+    gif.append(QByteArray("\x02\x02\x44\x01\x00;", 6)); // clear, index 0, end
+    return gif;
+}
+
+// What decoding a picture of this size may cost: its bitmap and a quarter
+// more, and 64 MiB.
+qint64 decodingBudget(qint64 width, qint64 height)
+{
+    return bitmapStorageBytes(width, height) / 4 * 5 + 64 * MiB;
+}
+
 struct Bomb {
     const char* name;
     QByteArray file;
@@ -178,7 +215,7 @@ TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
 {
     // Every input that once crashed, hung or broke the contract of a fuzz
     // target, replayed through all of them: the bitmap reader, the opener,
-    // the integer conversion and the composer script.
+    // the renderer's opening, the integer conversion and the composer script.
     const QDir folder(QStringLiteral(QUILLBOX_CRASHERS_DIR));
     ASSERT_TRUE(folder.exists(QStringLiteral("README.md"))) << QUILLBOX_CRASHERS_DIR;
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -191,10 +228,55 @@ TEST(HostileFiles, EveryCrasherEndsInAPictureOrAKnownMessage)
         const QByteArray bytes = file.readAll();
         const ChildReport report = runInChild([&] {
             return fuzz::checkBmpReader(bytes) + fuzz::checkPictureOpener(bytes) +
-                   fuzz::checkIntConvert(bytes) + fuzz::checkComposerScript(bytes);
+                   fuzz::checkAnyPictureOpener(bytes) + fuzz::checkIntConvert(bytes) +
+                   fuzz::checkComposerScript(bytes);
         });
         ASSERT_TRUE(report.finished) << report.outcome;
         EXPECT_EQ(report.outcome, "");
         EXPECT_LT(report.peakGrowthBytes, PictureBudget);
+    }
+}
+
+TEST(HostileFiles, PngAndQtFormatBombsDecodeWithinTheirMemoryOrAreRefused)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    // A GIF's logical screen of 16000 x 16000 takes Qt's reader 4 bytes a
+    // pixel, more than decoding may spend; 12000 x 12000 is within it.
+    const Bomb bombs[] = {
+        {"35-byte GIF announcing a screen of 16000 x 16000", gifClaiming(16000, 16000),
+         tooLarge(16000, 16000), RefusalBudget},
+        {"GIF announcing a screen of 12000 x 12000", gifClaiming(12000, 12000),
+         "picture 12000 x 12000", decodingBudget(12000, 12000)},
+        {"PNG of 18000 x 18000 zeros", makeBlackPng(18000, 18000), "picture 18000 x 18000",
+         decodingBudget(18000, 18000)},
+        {"PNG announcing 20000 x 20000", makeBlackPng(20000, 20000), tooLarge(20000, 20000),
+         RefusalBudget},
+    };
+    for (const Bomb& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        ASSERT_LT(bomb.file.size(), 512 * 1024);
+        const ChildReport report = runInChild([&] { return renderOpenOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, bomb.outcome);
+        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
+}
+
+TEST(HostileFiles, AnAnnouncedSizePastTheLimitFailsAtOnce)
+{
+    // The header alone says it: nothing of the pixels is read.
+    const std::pair<QByteArray, std::string> claims[] = {
+        {gifClaiming(65535, 65535), tooLarge(65535, 65535)},
+        {makeBlackPng(16, 16).replace(16, 8, QByteArray("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8)),
+         tooLarge(100000, 100000)},
+    };
+    for (const auto& [file, outcome] : claims) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(renderOpenOutcome(file), outcome);
+        EXPECT_LT(timer.elapsed(), 100);
     }
 }

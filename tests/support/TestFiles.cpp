@@ -15,6 +15,23 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+Surface keyedByHand(const QImage& image, ColorRef transparent)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    Surface picture(argb.width(), argb.height());
+    for (int y = 0; y < argb.height(); ++y) {
+        uint8_t* out = picture.rowAddress(y);
+        for (int x = 0; x < argb.width(); ++x, out += 3) {
+            const QRgb pixel = argb.pixel(x, y);
+            const bool clear = qAlpha(pixel) < 128;
+            out[0] = clear ? blueOf(transparent) : uint8_t(qBlue(pixel));
+            out[1] = clear ? greenOf(transparent) : uint8_t(qGreen(pixel));
+            out[2] = clear ? redOf(transparent) : uint8_t(qRed(pixel));
+        }
+    }
+    return picture;
+}
+
 bool samePixels(const Surface& a, const Surface& b)
 {
     if (a.width() != b.width() || a.height() != b.height())

@@ -29,6 +29,11 @@ uint8_t patternByte(int32_t x, int32_t y, int channel); // channel 0 blue, 1 gre
 // exercised where the shadow and the reflection meet the picture.
 Surface keyedPatternPicture(int32_t width, int32_t height, ColorRef transparent);
 
+// What the alpha rule makes of an image, worked out pixel by pixel from Qt's
+// ARGB32: pixels with alpha below 128 take the transparent colour, all others
+// their own colour without alpha.
+Surface keyedByHand(const QImage& image, ColorRef transparent);
+
 // Whether two surfaces have the same size and the same pixels.
 bool samePixels(const Surface& a, const Surface& b);
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Color.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace quill {
+
+// The colour that stands for transparency: asked for only when a picture
+// has pixels that need it.
+using TransparentColour = std::function<ColorRef()>;
+
+// The one rule for pictures with alpha, whatever their format: a pixel whose
+// alpha is below half (under 128 of 255) takes the transparent colour, so
+// that the cover shows through it; every other pixel is drawn opaque, with
+// its own colour. Writes blue, green, red, as the rows of a Surface hold them.
+class KeyedPixels {
+public:
+    explicit KeyedPixels(const TransparentColour& transparent) : transparent_(transparent) {}
+
+    void put(uint8_t* out, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+    {
+        if (alpha < 128) {
+            putKey(out);
+            return;
+        }
+        out[0] = blue;
+        out[1] = green;
+        out[2] = red;
+    }
+
+private:
+    void putKey(uint8_t* out)
+    {
+        if (!key_)
+            key_ = transparent_();
+        out[0] = blueOf(*key_);
+        out[1] = greenOf(*key_);
+        out[2] = redOf(*key_);
+    }
+
+    const TransparentColour& transparent_;
+    std::optional<ColorRef> key_;
+};
+
+} // namespace quill

@@ -1,0 +1,44 @@
+// Writes the seeds of the renderer's picture-opening fuzz target into the
+// folder given as the only argument: PNGs of every colour type and bit
+// depth, with and without tRNS, interlaced and not, a GIF of two frames and
+// a one-pixel PBM.
+#include "PngFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+using namespace quill::test;
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    QList<QPair<QString, QByteArray>> seeds;
+    for (const PngSpec& spec : everyKindOfPng({.width = 9, .height = 7, .idatChunkBytes = 40})) {
+        QString name = QString::fromStdString(describePng(spec)) + QStringLiteral(".png");
+        seeds.append({name.replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-'),
+                      makePng(spec)});
+    }
+    // Two frames of one pixel each from a two-colour table, the second
+    // restoring what was under it.
+    const QByteArray frame("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    seeds.append({QStringLiteral("two-frames.gif"),
+                  QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\xFF", 19) +
+                      QByteArray("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8) + frame + frame + ";"});
+    seeds.append({QStringLiteral("one-pixel.pbm"), QByteArray("P1\n1 1\n1")});
+
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder))
+        return 1;
+    for (const auto& [name, bytes] : seeds) {
+        QFile file(QDir(folder).filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(name));
+            return 1;
+        }
+    }
+    return 0;
+}
