@@ -17,9 +17,6 @@
 namespace quill {
 namespace {
 
-// A manifest lists settings, not pictures: far less than this.
-constexpr qint64 MaxManifestBytes = qint64(16) << 20;
-
 struct ManifestProblem {
     QString text;
 };

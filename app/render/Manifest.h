@@ -7,6 +7,10 @@
 
 namespace quill {
 
+// A manifest lists settings, not pictures: far less than this. A larger
+// file is a problem, not read.
+inline constexpr qint64 MaxManifestBytes = qint64(16) << 20;
+
 // The covers a manifest asks for, or what is wrong with it.
 struct ManifestReading {
     QList<PlannedCover> covers;
