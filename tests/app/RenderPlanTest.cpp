@@ -121,7 +121,9 @@ TEST_F(RenderPlan, AnOutputMayNeverBeAnInputNorAnotherOutputByAnyName)
         {{"--manifest", "m.json"},
          R"([{"output": "x.bmp"}, {"output": "m.json"}])",
          {"cover 2", path("m.json")}},
-        {{"--manifest", "m.json"}, R"([{"output": "{name}.json"}])", {"cover 1", path("m.json")}},
+        {{"--manifest", "m.json"},
+         R"([{"picture": "m.bmp", "output": "{name}.json"}])",
+         {"cover 1", path("m.json")}},
         // Hard links: one file under two names.
         {{"-o", "hard-a.bmp", "a.bmp"}, {}, {path("hard-a.bmp"), path("a.bmp")}},
         {{"-o", "hard-{name}.bmp", "b.bmp", "a.bmp"}, {}, {"cover 2", path("a.bmp")}},
