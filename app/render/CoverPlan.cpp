@@ -150,8 +150,9 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
     QHash<QByteArray, qsizetype> outputs;
     for (qsizetype i = 0; i < covers.size(); ++i) {
         const RenderRequest& request = covers[i].request;
-        const QString cover = covers.size() == 1 ? QStringLiteral("the cover")
-                                                 : QStringLiteral("cover %1").arg(i + 1);
+        const QString cover = covers.size() == 1 && !manifest
+                                  ? QStringLiteral("the cover")
+                                  : QStringLiteral("cover %1").arg(i + 1);
         if (request.output == StandardStreamName) {
             const QList<QByteArray> keys{StandardStreamName.toUtf8()};
             const qsizetype same = coverNamedBy(keys, outputs);

@@ -113,7 +113,7 @@ TEST_F(RenderPlan, AnOutputMayNeverBeAnInputNorAnotherOutputByAnyName)
         // Its own picture, alone and among others.
         {{"-o", "a.bmp", "a.bmp"}, {}, {path("a.bmp")}},
         {{"-o", "{name}.bmp", "a.bmp", "b.bmp"}, {}, {"cover 1", path("a.bmp")}},
-        {{"-o", "./{name}.bmp", "b.bmp", "a.bmp"}, {}, {"cover 2", path("a.bmp")}},
+        {{"-o", "./{name}.bmp", "sub/c.bmp", "a.bmp"}, {}, {"cover 2", path("a.bmp")}},
         {{"--manifest", "m.json"},
          R"([{"picture": "b.bmp", "output": "x.bmp"}, {"picture": "a.bmp", "output": "a.bmp"}])",
          {"cover 2", path("a.bmp")}},
