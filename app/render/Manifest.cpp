@@ -207,9 +207,20 @@ QList<PlannedCover> coversIn(const QByteArray& bytes, const QString& folder,
 
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults)
 {
+    QByteArray bytes;
+    try {
+        bytes = readManifestFile(path);
+    } catch (const ManifestProblem& problem) {
+        return ManifestReading{{}, shownFileName(path) + QStringLiteral(": ") + problem.text};
+    }
+    return readManifestBytes(bytes, path, defaults);
+}
+
+ManifestReading readManifestBytes(const QByteArray& bytes, const QString& path,
+                                  const PlannedCover& defaults)
+{
     ManifestReading reading;
     try {
-        const QByteArray bytes = readManifestFile(path);
         reading.covers = coversIn(bytes, folderOf(absoluteFilePath(path)), defaults);
     } catch (const ManifestProblem& problem) {
         reading.problem = shownFileName(path) + QStringLiteral(": ") + problem.text;

@@ -30,4 +30,8 @@ struct ManifestReading {
 // Throws Failure ("Cannot open file "%s". %s") when the file cannot be read.
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults);
 
+// The same reading of a manifest's bytes, as the file `path` would hold them.
+ManifestReading readManifestBytes(const QByteArray& bytes, const QString& path,
+                                  const PlannedCover& defaults);
+
 } // namespace quill
