@@ -16,10 +16,8 @@ using namespace quill::test;
 
 namespace {
 
-class RenderNames : public ::testing::Test {
+class RenderNames : public RenderInFolder {
 protected:
-    QTemporaryDir dir;
-
     // A name in the test's folder, from the bytes the system knows it by.
     QByteArray pathBytes(const QByteArray& name) const
     {
@@ -54,13 +52,6 @@ protected:
     }
 
     int entryCount() const { return int(entriesOf(dir.path()).size()); }
-
-    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
-    {
-        launch.args = args;
-        launch.workDir = dir.path();
-        return runRenderProcess(launch);
-    }
 
     // The cover of plain.bmp, as a single render with an ASCII name writes it.
     QByteArray plainCover() const

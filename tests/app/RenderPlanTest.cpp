@@ -17,19 +17,8 @@ using namespace quill::test;
 
 namespace {
 
-class RenderPlan : public ::testing::Test {
+class RenderPlan : public RenderInFolder {
 protected:
-    QTemporaryDir dir;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
-    {
-        launch.args = args;
-        launch.workDir = dir.path();
-        return runRenderProcess(launch);
-    }
-
     void symlink(const QString& target, const QString& link) const
     {
         ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
