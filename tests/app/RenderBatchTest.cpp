@@ -43,20 +43,9 @@ QImage keyedOut(const QImage& image, QRgb key)
     return keyed;
 }
 
-class RenderBatch : public ::testing::Test {
+class RenderBatch : public RenderInFolder {
 protected:
-    QTemporaryDir dir;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
     void makeFolder(const QString& name) const { ASSERT_TRUE(QDir(dir.path()).mkpath(name)); }
-
-    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
-    {
-        launch.args = args;
-        launch.workDir = dir.path();
-        return runRenderProcess(launch);
-    }
 
     // The cover a single render with these arguments writes.
     QByteArray singleRender(const QStringList& args) const
