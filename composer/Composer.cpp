@@ -6,6 +6,11 @@
 
 namespace quill {
 
+bool isCoverSizeInRange(int32_t width, int32_t height)
+{
+    return height >= 0 && (width >= 0 || height == 0);
+}
+
 Composer::Composer(const FieldSource& fields) : fields_(fields)
 {
     // Empty bitmaps rather than none, so that a pass run before a picture is
@@ -60,7 +65,7 @@ void Composer::applySize(const std::function<void(int32_t, int32_t)>& fitPreview
     settings.coverHeight = fieldInteger(fields_, Field::CoverHeight);
     const int32_t width = settings.coverWidth;
     const int32_t height = settings.coverHeight;
-    if (height < 0 || (width < 0 && height > 0))
+    if (!isCoverSizeInRange(width, height))
         throw Failure(msg::rangeCheckError());
 
     // A negative width can only come with a height of 0 here; such a bitmap

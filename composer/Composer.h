@@ -12,6 +12,10 @@
 
 namespace quill {
 
+// Whether applySize takes a cover of this size: not with a negative
+// height, nor a negative width with a positive height.
+bool isCoverSizeInRange(int32_t width, int32_t height);
+
 // The cover composer: the two images, the settings, the cover's gradient and
 // the passes that paint the cover. One instance holds the state of one run.
 //

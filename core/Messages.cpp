@@ -58,6 +58,11 @@ QString pictureFileTooLarge(qint64 maxBytes)
     return QStringLiteral("Picture file is too large: more than %1 bytes").arg(maxBytes);
 }
 
+QString pictureFileEmpty()
+{
+    return QStringLiteral("Picture file is empty");
+}
+
 QString coverTooSmallForPng(qint64 width, qint64 height)
 {
     return QStringLiteral("A PNG cannot hold a cover of %1 × %2 pixels").arg(width).arg(height);

@@ -19,6 +19,8 @@ QString cannotCreateFile(const QString& path, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);
 // A file larger than any picture that can be opened.
 QString pictureFileTooLarge(qint64 maxBytes);
+// A picture file or standard input of 0 bytes, given to the renderer.
+QString pictureFileEmpty();
 // A cover of width or height 0 written as a PNG.
 QString coverTooSmallForPng(qint64 width, qint64 height);
 // Memory ran out, or something other than a std::exception was thrown.

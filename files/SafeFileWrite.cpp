@@ -3,11 +3,12 @@
 #include "DescriptorDevice.h"
 #include "Failure.h"
 #include "FileDescriptor.h"
+#include "FileName.h"
+#include "FileNameBytes.h"
 #include "Messages.h"
+#include "SameFile.h"
 #include "SystemReason.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
@@ -25,19 +26,12 @@ constexpr int WriteFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
     throw Failure(msg::cannotCreateFile(path, systemReason(error)));
 }
 
-// The file a path names. A symbolic link is followed, also to a file that
+// The file a path names. Symbolic links are followed, also to a file that
 // does not exist yet, so that a replacement takes the place of the file and
 // never of the link.
 QByteArray fileNamed(const QString& path)
 {
-    const QFileInfo info(path);
-    QString target = path;
-    if (info.isSymLink()) {
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
-            target = info.symLinkTarget();
-    }
-    return QFile::encodeName(target);
+    return linkedFileName(fileNameBytes(absoluteFilePath(path)));
 }
 
 void writeBody(const FileBody& write, int fd)

@@ -45,12 +45,12 @@ void BatchProgress::coverWritten()
     print(countLine());
 }
 
-void BatchProgress::coverFailed(const QString& picture, const QString& message)
+void BatchProgress::coverFailed(const QString& cover, const QString& message)
 {
     const std::lock_guard lock(mutex_);
     ++failed_;
     const QByteArray line =
-        (picture + QStringLiteral(": ") + msg::withClosingDot(message) + QLatin1Char('\n'))
+        (cover + QStringLiteral(": ") + msg::withClosingDot(message) + QLatin1Char('\n'))
             .toLocal8Bit();
     print((terminal_ ? ClearLine : QByteArray()) + line + countLine());
 }

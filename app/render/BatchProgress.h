@@ -7,7 +7,7 @@
 namespace quill {
 
 // What a run of several covers tells on standard error (or another
-// descriptor): each failure as "PICTURE: message", and at the end
+// descriptor): each failure as "COVER: message" (coverTitle), and at the end
 // "N covers written, M failed". When it is a terminal, a line "K/N" counts
 // the finished covers, updated in place. Covers may finish on any thread.
 class BatchProgress {
@@ -15,7 +15,7 @@ public:
     BatchProgress(int total, int fd);
 
     void coverWritten();
-    void coverFailed(const QString& picture, const QString& message);
+    void coverFailed(const QString& cover, const QString& message);
     // Prints the summary.
     void finish();
 

@@ -29,9 +29,9 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
                 renderCover(cover.request);
                 progress.coverWritten();
             } catch (const Failure& failure) {
-                progress.coverFailed(cover.label, failure.message());
+                progress.coverFailed(coverTitle(i, cover), failure.message());
             } catch (const std::bad_alloc&) {
-                progress.coverFailed(cover.label, msg::outOfMemory());
+                progress.coverFailed(coverTitle(i, cover), msg::outOfMemory());
             }
         }
     };

@@ -1,10 +1,12 @@
 #include "CoverPlan.h"
 
+#include "FileName.h"
+#include "FileNameBytes.h"
 #include "Manifest.h"
 #include "OutputPattern.h"
+#include "SameFile.h"
+#include "SettingCheck.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QHash>
 
 namespace quill {
@@ -14,17 +16,14 @@ struct PlanProblem {
     QString text;
 };
 
-// The file a path names, as comparable as the system lets us make it: the
-// folder's links resolved when it exists, and the file's own when it does.
-QString fileKey(const QString& path)
+QString shownPath(const QString& path)
 {
-    if (path == StandardStreamName)
-        return path;
-    const QFileInfo file(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if (file.exists())
-        return file.canonicalFilePath();
-    const QString folder = file.absoluteDir().canonicalPath();
-    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+    return shownFileName(absoluteFilePath(path));
+}
+
+QString shownLinkedPath(const QString& path)
+{
+    return shownFileName(fileNameFromBytes(linkedFileName(fileNameBytes(absoluteFilePath(path)))));
 }
 
 QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command)
@@ -55,43 +54,146 @@ void giveEachItsOutput(QList<PlannedCover>& covers)
     }
 }
 
-void checkTheCoversApart(const QList<PlannedCover>& covers)
+// A value that would fail a cover stops the run before any is rendered. A
+// single cover is left to fail as the wizard would, with its plain message.
+void checkTheSettings(const CoverPlan& plan, const ParsedCommand& command)
 {
-    QHash<QString, qsizetype> outputs;
-    QHash<QString, qsizetype> pictures;
+    if (command.manifest) {
+        for (qsizetype i = 0; i < plan.covers.size(); ++i) {
+            const std::optional<SettingProblem> problem = settingProblem(plan.covers[i].request);
+            if (problem)
+                throw PlanProblem{QStringLiteral("%1: %2, key \"%3\": %4")
+                                      .arg(shownFileName(*command.manifest),
+                                           coverTitle(i, plan.covers[i]), problem->option,
+                                           problem->message)};
+        }
+    } else if (plan.batch) {
+        // One set of options for every cover.
+        const std::optional<SettingProblem> problem = settingProblem(plan.covers.front().request);
+        if (problem)
+            throw PlanProblem{
+                QStringLiteral("option --%1: %2").arg(problem->option, problem->message)};
+    }
+}
+
+void checkStandardInputIsReadOnce(const QList<PlannedCover>& covers)
+{
     qsizetype readsStandardInput = -1;
     for (qsizetype i = 0; i < covers.size(); ++i) {
-        const RenderRequest& request = covers[i].request;
-        if (!request.picturePath)
+        const std::optional<QString>& picture = covers[i].request.picturePath;
+        if (!picture || *picture != StandardStreamName)
             continue;
-        if (*request.picturePath == StandardStreamName) {
-            if (readsStandardInput >= 0)
-                throw PlanProblem{
-                    QStringLiteral(
-                        "covers %1 and %2 both read standard input, which can be read once")
-                        .arg(readsStandardInput + 1)
-                        .arg(i + 1)};
-            readsStandardInput = i;
-        } else {
-            pictures.insert(fileKey(*request.picturePath), i);
-        }
-    }
-    for (qsizetype i = 0; i < covers.size(); ++i) {
-        const QString key = fileKey(covers[i].request.output);
-        const auto same = outputs.constFind(key);
-        if (same != outputs.constEnd())
-            throw PlanProblem{QStringLiteral("covers %1 and %2 would both be written to %3")
-                                  .arg(*same + 1)
-                                  .arg(i + 1)
-                                  .arg(key)};
-        outputs.insert(key, i);
-        const auto picture = pictures.constFind(key);
-        if (picture != pictures.constEnd() && *picture != i)
+        if (readsStandardInput >= 0)
             throw PlanProblem{
-                QStringLiteral("cover %1 would be written over %2, the picture of cover %3")
-                    .arg(i + 1)
-                    .arg(key)
-                    .arg(*picture + 1)};
+                QStringLiteral("covers %1 and %2 both read standard input, which can be read once")
+                    .arg(readsStandardInput + 1)
+                    .arg(i + 1)};
+        readsStandardInput = i;
+    }
+}
+
+bool sharesAKey(const QList<QByteArray>& keys, const QList<QByteArray>& others)
+{
+    for (const QByteArray& key : keys) {
+        if (others.contains(key))
+            return true;
+    }
+    return false;
+}
+
+// The first cover in `files` that one of `keys` names, or -1.
+qsizetype coverNamedBy(const QList<QByteArray>& keys, const QHash<QByteArray, qsizetype>& files)
+{
+    for (const QByteArray& key : keys) {
+        const auto found = files.constFind(key);
+        if (found != files.constEnd())
+            return *found;
+    }
+    return -1;
+}
+
+void noteFile(const QList<QByteArray>& keys, qsizetype cover, QHash<QByteArray, qsizetype>& files)
+{
+    for (const QByteArray& key : keys) {
+        if (!files.contains(key))
+            files.insert(key, cover);
+    }
+}
+
+// "over FILE" when the output names the file itself, else "to OUTPUT, which is FILE".
+QString writtenOver(const QString& output, const QString& file)
+{
+    const QString shownOutput = shownPath(output);
+    const QString shownFile = shownPath(file);
+    if (shownOutput == shownFile)
+        return QStringLiteral("over ") + shownFile;
+    return QStringLiteral("to %1, which is %2").arg(shownOutput, shownFile);
+}
+
+// No cover may replace a file the run reads (a picture, its own included,
+// or the manifest) nor another cover, by whatever name: compared by the
+// files' identities (SameFile.h). Standard input and output are no files.
+void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<QString>& manifest)
+{
+    checkStandardInputIsReadOnce(covers);
+    const QList<QByteArray> manifestKeys =
+        manifest ? fileIdentityKeys(*manifest) : QList<QByteArray>();
+    QList<QList<QByteArray>> pictureKeys(covers.size());
+    QHash<QByteArray, qsizetype> pictures;
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+        const std::optional<QString>& picture = covers[i].request.picturePath;
+        if (!picture || *picture == StandardStreamName)
+            continue;
+        pictureKeys[i] = fileIdentityKeys(*picture);
+        noteFile(pictureKeys[i], i, pictures);
+    }
+    QHash<QByteArray, qsizetype> outputs;
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+        const RenderRequest& request = covers[i].request;
+        const QString cover = covers.size() == 1 && !manifest
+                                  ? QStringLiteral("the cover")
+                                  : QStringLiteral("cover %1").arg(i + 1);
+        if (request.output == StandardStreamName) {
+            const QList<QByteArray> keys{StandardStreamName.toUtf8()};
+            const qsizetype same = coverNamedBy(keys, outputs);
+            if (same >= 0)
+                throw PlanProblem{QStringLiteral("covers %1 and %2 would both be written to %3")
+                                      .arg(same + 1)
+                                      .arg(i + 1)
+                                      .arg(StandardStreamName)};
+            noteFile(keys, i, outputs);
+            continue;
+        }
+        const QList<QByteArray> keys = fileIdentityKeys(request.output);
+        if (sharesAKey(keys, manifestKeys))
+            throw PlanProblem{QStringLiteral("%1 would be written %2, the manifest")
+                                  .arg(cover, writtenOver(request.output, *manifest))};
+        if (sharesAKey(keys, pictureKeys[i]))
+            throw PlanProblem{QStringLiteral("%1 would be written %2, its own picture")
+                                  .arg(cover, writtenOver(request.output, *request.picturePath))};
+        const qsizetype picture = coverNamedBy(keys, pictures);
+        if (picture >= 0)
+            throw PlanProblem{
+                QStringLiteral("%1 would be written %2, the picture of cover %3")
+                    .arg(cover, writtenOver(request.output, *covers[picture].request.picturePath))
+                    .arg(picture + 1)};
+        const qsizetype same = coverNamedBy(keys, outputs);
+        if (same >= 0) {
+            const QString output = shownLinkedPath(request.output);
+            const QString other = shownLinkedPath(covers[same].request.output);
+            throw PlanProblem{
+                output == other
+                    ? QStringLiteral("covers %1 and %2 would both be written to %3")
+                          .arg(same + 1)
+                          .arg(i + 1)
+                          .arg(output)
+                    : QStringLiteral(
+                          "covers %1 and %2 would both be written to one file, %3 and %4")
+                          .arg(same + 1)
+                          .arg(i + 1)
+                          .arg(shownPath(covers[same].request.output), shownPath(request.output))};
+        }
+        noteFile(keys, i, outputs);
     }
 }
 
@@ -116,7 +218,8 @@ CoverPlan planCovers(const ParsedCommand& command)
             plan.batch = plan.covers.size() > 1;
         }
         giveEachItsOutput(plan.covers);
-        checkTheCoversApart(plan.covers);
+        checkTheSettings(plan, command);
+        checkTheCoversApart(plan.covers, command.manifest);
     } catch (const PlanProblem& problem) {
         plan.covers.clear();
         plan.problem = problem.text;

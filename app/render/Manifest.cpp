@@ -1,24 +1,27 @@
 #include "Manifest.h"
 
 #include "Failure.h"
+#include "FileDescriptor.h"
+#include "FileName.h"
+#include "FileNameBytes.h"
 #include "Messages.h"
 #include "PictureBytes.h"
 #include "RenderOptions.h"
+#include "SystemReason.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quill {
 namespace {
-
-// A manifest lists settings, not pictures: far less than this.
-constexpr qint64 MaxManifestBytes = qint64(16) << 20;
 
 struct ManifestProblem {
     QString text;
@@ -26,18 +29,45 @@ struct ManifestProblem {
 
 QByteArray readManifestFile(const QString& path)
 {
-    const QString full = QFileInfo(path).absoluteFilePath();
+    const QString full = absoluteFilePath(path);
     if (pathKind(full) == PathKind::NotRegularFile)
         throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
-    QFile file(full);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure(msg::cannotOpenFile(full, file.errorString()));
-    if (file.size() > MaxManifestBytes)
-        throw ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
-    const QByteArray bytes = file.read(MaxManifestBytes + 1);
-    if (bytes.size() > MaxManifestBytes)
-        throw ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
-    return bytes;
+    const FileDescriptor file(
+        ::open(fileNameBytes(full).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file)
+        throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
+    const auto tooLarge = [] {
+        return ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
+    };
+    struct stat opened {};
+    if (::fstat(file.get(), &opened) != 0)
+        throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
+    if (!S_ISREG(opened.st_mode))
+        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
+    if (opened.st_size > MaxManifestBytes)
+        throw tooLarge();
+    // One byte past the bound tells a file that grew meanwhile.
+    QByteArray bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
+        if (n == 0)
+            return bytes;
+        bytes.append(buffer, n);
+        if (bytes.size() > MaxManifestBytes)
+            throw tooLarge();
+    }
+}
+
+// The folder of an absolute name, as text that keeps its bytes.
+QString folderOf(const QString& absolutePath)
+{
+    const qsizetype slash = absolutePath.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : absolutePath.left(slash);
 }
 
 // "line L, column C" of a byte offset, both from 1; columns count characters.
@@ -81,7 +111,7 @@ QString typeName(const QJsonValue& value)
 
 class EntryReader {
 public:
-    EntryReader(const QDir& folder, const PlannedCover& defaults, int number)
+    EntryReader(const QString& folder, const PlannedCover& defaults, int number)
         : folder_(folder), cover_(defaults), number_(number)
     {}
 
@@ -104,7 +134,11 @@ private:
         if (!value.isString())
             wrong(key, QStringLiteral("a path is a string, not %1").arg(typeName(value)));
         const QString path = value.toString();
-        return path == StandardStreamName || path.isEmpty() ? path : folder_.absoluteFilePath(path);
+        if (path.isEmpty())
+            wrong(key, QStringLiteral("a path is not empty"));
+        if (path == StandardStreamName || path.startsWith(QLatin1Char('/')))
+            return path;
+        return QDir::cleanPath(folder_ + QLatin1Char('/') + path);
     }
 
     void take(const QString& key, const QJsonValue& value)
@@ -138,12 +172,12 @@ private:
             wrong(key, problem);
     }
 
-    const QDir& folder_;
+    const QString folder_;
     PlannedCover cover_;
     int number_;
 };
 
-QList<PlannedCover> coversIn(const QByteArray& bytes, const QDir& folder,
+QList<PlannedCover> coversIn(const QByteArray& bytes, const QString& folder,
                              const PlannedCover& defaults)
 {
     QJsonParseError error{};
@@ -173,12 +207,23 @@ QList<PlannedCover> coversIn(const QByteArray& bytes, const QDir& folder,
 
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults)
 {
+    QByteArray bytes;
+    try {
+        bytes = readManifestFile(path);
+    } catch (const ManifestProblem& problem) {
+        return ManifestReading{{}, shownFileName(path) + QStringLiteral(": ") + problem.text};
+    }
+    return readManifestBytes(bytes, path, defaults);
+}
+
+ManifestReading readManifestBytes(const QByteArray& bytes, const QString& path,
+                                  const PlannedCover& defaults)
+{
     ManifestReading reading;
     try {
-        const QByteArray bytes = readManifestFile(path);
-        reading.covers = coversIn(bytes, QFileInfo(path).absoluteDir(), defaults);
+        reading.covers = coversIn(bytes, folderOf(absoluteFilePath(path)), defaults);
     } catch (const ManifestProblem& problem) {
-        reading.problem = path + QStringLiteral(": ") + problem.text;
+        reading.problem = shownFileName(path) + QStringLiteral(": ") + problem.text;
     }
     return reading;
 }

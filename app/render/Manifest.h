@@ -7,6 +7,10 @@
 
 namespace quill {
 
+// A manifest lists settings, not pictures: far less than this. A larger
+// file is a problem, not read.
+inline constexpr qint64 MaxManifestBytes = qint64(16) << 20;
+
 // The covers a manifest asks for, or what is wrong with it.
 struct ManifestReading {
     QList<PlannedCover> covers;
@@ -25,5 +29,9 @@ struct ManifestReading {
 // and JSON that does not parse are problems, so that nothing is rendered.
 // Throws Failure ("Cannot open file "%s". %s") when the file cannot be read.
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults);
+
+// The same reading of a manifest's bytes, as the file `path` would hold them.
+ManifestReading readManifestBytes(const QByteArray& bytes, const QString& path,
+                                  const PlannedCover& defaults);
 
 } // namespace quill

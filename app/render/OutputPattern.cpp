@@ -2,8 +2,6 @@
 
 #include "RenderRequest.h"
 
-#include <QFileInfo>
-
 namespace quill {
 namespace {
 
@@ -41,7 +39,7 @@ QString pictureNameOf(const std::optional<QString>& picturePath)
         return QStringLiteral("sample");
     if (*picturePath == StandardStreamName)
         return QStringLiteral("stdin");
-    const QString fileName = QFileInfo(*picturePath).fileName();
+    const QString fileName = picturePath->mid(picturePath->lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? fileName.left(dot) : fileName;
 }

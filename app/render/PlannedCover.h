@@ -14,4 +14,8 @@ struct PlannedCover {
     QString label;                     // the picture as its messages name it
 };
 
+// How messages name the cover at `index` of a run (from 0): "cover 3
+// (shots/viewer.png)", bytes that are not UTF-8 escaped.
+QString coverTitle(qsizetype index, const PlannedCover& cover);
+
 } // namespace quill

@@ -9,6 +9,7 @@
 #include "FileName.h"
 #include "ImageRecord.h"
 #include "IntConvert.h"
+#include "Messages.h"
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
@@ -57,6 +58,10 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
         *request.picturePath == StandardStreamName
             ? readPictureStream(STDIN_FILENO, MaxPictureFileBytes, mayStartAPicture)
             : readPictureBytes(absoluteFilePath(*request.picturePath), mayStartAPicture);
+    // The wizard opens such a file as an empty picture; a cover of nothing
+    // is no result for the renderer.
+    if (data.isEmpty())
+        throw Failure(msg::pictureFileEmpty());
     if (!mayStartJpegOrBitmap(data))
         qtReady();
     return openAnyPictureBytes(data, [&] { return transparentColourOf(request); });

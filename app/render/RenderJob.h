@@ -19,7 +19,8 @@ using WaitForQtReaders = std::function<void()>;
 // paths), read from standard input, or the sample. A file that is neither a
 // JPEG nor a bitmap file is read by Qt's readers when they know its format
 // (openAnyPictureBytes), with the request's transparent colour behind its
-// transparent pixels; only then does it wait for `waitForQt`.
+// transparent pixels; only then does it wait for `waitForQt`. A file or
+// input of 0 bytes fails ("Picture file is empty").
 Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt = {});
 
 // Runs what the wizard runs for one full composition on the opened picture:

@@ -151,6 +151,13 @@ int jobCount(const QString& value)
     return jobs;
 }
 
+// Options that take no value refuse one given as "--name=value".
+void takeNoValue(const QString& name, const std::optional<QString>& inlineValue)
+{
+    if (inlineValue)
+        throw UsageError{QStringLiteral("option %1 takes no value").arg(name)};
+}
+
 QString dashed(const QString& name)
 {
     return QStringLiteral("--") + name;
@@ -187,6 +194,21 @@ void setCoverFlag(RenderRequest& request, const QString& name, bool on)
 {
     if (name == QLatin1String("no-credit"))
         request.credit = !on;
+}
+
+QString coverOptionOf(Field field)
+{
+    for (const ScalarOption& option : scalarOptions) {
+        if (option.field == field)
+            return QLatin1String(option.name).mid(2);
+    }
+    for (const ColourOption& option : colourOptions) {
+        for (const Field part : option.fields) {
+            if (part == field)
+                return QLatin1String(option.name).mid(2);
+        }
+    }
+    return QString();
 }
 
 QString renderUsage()
@@ -247,14 +269,17 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
                 continue;
             }
             if (name == QLatin1String("-h") || name == QLatin1String("--help")) {
+                takeNoValue(name, inlineValue);
                 command.action = ParsedCommand::Action::Help;
                 return command;
             }
             if (name == QLatin1String("--version")) {
+                takeNoValue(name, inlineValue);
                 command.action = ParsedCommand::Action::Version;
                 return command;
             }
             if (name == QLatin1String("--no-credit")) {
+                takeNoValue(name, inlineValue);
                 request.credit = false;
                 continue;
             }

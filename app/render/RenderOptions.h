@@ -45,6 +45,10 @@ QString setCoverValue(RenderRequest& request, std::optional<CoverFormat>& format
 // Turns a Flag option on, as the command line does, or off again.
 void setCoverFlag(RenderRequest& request, const QString& name, bool on);
 
+// The option that sets a field, as a manifest names it ("width", "top" for
+// Field::TopGreen).
+QString coverOptionOf(Field field);
+
 // The format a cover is written in: the one asked for, else PNG for an
 // output ending in ".png" (in any letter case), else BMP.
 CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format);

@@ -5,6 +5,7 @@
 #include "CoverPlan.h"
 #include "EmbeddedFonts.h"
 #include "Failure.h"
+#include "FileNameBytes.h"
 #include "Messages.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
@@ -51,11 +52,12 @@ void dropQtRemarks(QtMsgType type, const QMessageLogContext&, const QString& mes
         printError(message + QLatin1Char('\n'));
 }
 
+// Arguments keep their bytes, so that any name the system holds names its file.
 QStringList argumentsOf(int argc, char** argv)
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << quill::fileNameFromBytes(argv[i]);
     return arguments;
 }
 

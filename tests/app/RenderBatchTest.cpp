@@ -43,20 +43,9 @@ QImage keyedOut(const QImage& image, QRgb key)
     return keyed;
 }
 
-class RenderBatch : public ::testing::Test {
+class RenderBatch : public RenderInFolder {
 protected:
-    QTemporaryDir dir;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
     void makeFolder(const QString& name) const { ASSERT_TRUE(QDir(dir.path()).mkpath(name)); }
-
-    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
-    {
-        launch.args = args;
-        launch.workDir = dir.path();
-        return runRenderProcess(launch);
-    }
 
     // The cover a single render with these arguments writes.
     QByteArray singleRender(const QStringList& args) const
@@ -287,22 +276,23 @@ TEST_F(RenderBatch, ABadPictureAmongGoodOnesFailsAloneAndTheRunSaysSo)
     const RenderRun run = render({"--jobs", "1", "-o", "{name}.cover.bmp", "good.bmp", "notes.jpg",
                                   "missing.jpg", "also-good.bmp"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringLiteral("notes.jpg: Bitmap image is not valid.\n"
-                                      "missing.jpg: Cannot open file \"%1\". No such file or "
-                                      "directory.\n"
+    EXPECT_EQ(run.err, QStringLiteral("cover 2 (notes.jpg): Bitmap image is not valid.\n"
+                                      "cover 3 (missing.jpg): Cannot open file \"%1\". No such "
+                                      "file or directory.\n"
                                       "2 covers written, 2 failed\n")
                            .arg(path("missing.jpg")));
     EXPECT_TRUE(readFile(path("good.cover.bmp")) == singleRender({"good.bmp"}));
     EXPECT_TRUE(readFile(path("also-good.cover.bmp")) == singleRender({"also-good.bmp"}));
     EXPECT_FALSE(QFile::exists(path("notes.cover.bmp")));
 
-    // A setting that does not convert fails its own cover only.
+    // A setting that does not convert fails the run before any cover is rendered.
     writeFile(path("m.json"), R"([{"output": "a.bmp", "width": "12a"}, {"output": "b.bmp"}])");
     const RenderRun manifest = render({"--manifest", "m.json"});
-    EXPECT_EQ(manifest.exitCode, 1);
-    EXPECT_EQ(manifest.err, "sample: '12a' is not a valid integer value.\n"
-                            "1 covers written, 1 failed\n");
-    EXPECT_TRUE(readFile(path("b.bmp")) == singleRender({}));
+    EXPECT_EQ(manifest.exitCode, 2);
+    EXPECT_TRUE(manifest.err.startsWith(
+        R"(quillbox-render: m.json: cover 1 (sample), key "width": '12a' is not a valid integer value.)"))
+        << manifest.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("b.bmp")));
 }
 
 TEST_F(RenderBatch, CoversThatWouldShareAnOutputAreUsageErrors)
@@ -357,9 +347,10 @@ TEST_F(RenderBatch, CoversThatWouldShareAnOutputAreUsageErrors)
         EXPECT_TRUE(QDir(path("real")).isEmpty());
         QFile::remove(path("m.json"));
     }
-    // A picture written over by its own cover is read first, as in a single render.
+    // Nor is a picture written over by its own cover.
     const RenderRun own = render({"-o", "{name}.bmp", "2.bmp", "y.bmp"});
-    EXPECT_EQ(own.exitCode, 0) << own.err.toStdString();
+    EXPECT_EQ(own.exitCode, 2) << own.err.toStdString();
+    EXPECT_TRUE(readFile(path("2.bmp")) == pictureBmp());
 }
 
 TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
@@ -374,12 +365,13 @@ TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
     EXPECT_EQ(shown.exitCode, 1);
     const QString clear = "\r\033[K";
     EXPECT_EQ(shown.err, clear + "0/3" + clear + "1/3" + clear +
-                             "notes.jpg: Bitmap image is not valid.\n" + clear + "2/3" + clear +
-                             "3/3" + clear + "2 covers written, 1 failed\n");
+                             "cover 2 (notes.jpg): Bitmap image is not valid.\n" + clear + "2/3" +
+                             clear + "3/3" + clear + "2 covers written, 1 failed\n");
 
     const RenderRun piped = render(args);
     EXPECT_EQ(piped.exitCode, 1);
-    EXPECT_EQ(piped.err, "notes.jpg: Bitmap image is not valid.\n2 covers written, 1 failed\n");
+    EXPECT_EQ(piped.err,
+              "cover 2 (notes.jpg): Bitmap image is not valid.\n2 covers written, 1 failed\n");
 }
 
 TEST_F(RenderBatch, MemoryGrowsWithTheJobsNotWithTheCovers)

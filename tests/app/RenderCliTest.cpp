@@ -41,19 +41,8 @@ bool isCharDevice(const QString& path)
     return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-class RenderCli : public ::testing::Test {
+class RenderCli : public RenderInFolder {
 protected:
-    QTemporaryDir dir;
-
-    QString path(const QString& name) const { return dir.filePath(name); }
-
-    RenderRun render(const QStringList& args, RenderLaunch launch = {}) const
-    {
-        launch.args = args;
-        launch.workDir = dir.path();
-        return runRenderProcess(launch);
-    }
-
     // A character device node to write to: made in the test's folder when
     // the tests run as root, so that a save that replaced it could; the
     // system's own otherwise, which no other user can replace.

@@ -104,6 +104,10 @@ TEST(RenderOptions, UsageErrors)
         {"--shadow-color", "1,2"},
         {"-o"},
         {"-x"},
+        {"--no-credit=banana"},
+        {"--no-credit="},
+        {"--help=x"},
+        {"--version=x"},
     };
     for (const QStringList& args : cases) {
         const ParsedCommand c = parseRenderArguments(args);

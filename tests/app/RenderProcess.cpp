@@ -1,5 +1,7 @@
 #include "RenderProcess.h"
 
+#include "FileNameBytes.h"
+
 #include <QFile>
 #include <QProcessEnvironment>
 #include <cerrno>
@@ -17,7 +19,8 @@
 namespace quill::test {
 namespace {
 
-// Strings for execve, kept alive with their pointers.
+// Strings for execve, kept alive with their pointers; names that hold bytes
+// which are not UTF-8 (FileNameBytes.h) are passed as those bytes.
 struct CStrings {
     std::vector<QByteArray> strings;
     std::vector<char*> pointers;
@@ -25,7 +28,7 @@ struct CStrings {
     explicit CStrings(const QStringList& list)
     {
         for (const QString& s : list)
-            strings.push_back(QFile::encodeName(s));
+            strings.push_back(fileNameBytes(s));
         for (QByteArray& s : strings)
             pointers.push_back(s.data());
         pointers.push_back(nullptr);

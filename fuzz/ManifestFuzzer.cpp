@@ -1,0 +1,27 @@
+// libFuzzer target: the renderer's manifest reader on any bytes, and the
+// check of every cover it reads that runs before anything is rendered.
+#include "FuzzEntry.h"
+#include "Manifest.h"
+#include "SettingCheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    using namespace quill;
+    using namespace quill::fuzz;
+    const QString path = QStringLiteral("/fuzz/m.json");
+    const ManifestReading reading = readManifestBytes(inputBytes(data, size), path, PlannedCover{});
+    if (!reading.problem.isEmpty()) {
+        enforce(reading.covers.isEmpty() ? "" : "covers read beside a problem");
+        enforce(reading.problem.startsWith(path + QStringLiteral(": "))
+                    ? ""
+                    : "a problem that does not name the manifest");
+        return 0;
+    }
+    for (const PlannedCover& cover : reading.covers) {
+        enforce(cover.request.output.isEmpty() ? "a cover with no output" : "");
+        const std::optional<SettingProblem> problem = settingProblem(cover.request);
+        enforce(!problem || !problem->option.isEmpty() ? ""
+                                                       : "a setting problem that names no option");
+    }
+    return 0;
+}

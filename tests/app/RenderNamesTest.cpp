@@ -1,0 +1,159 @@
+// File names are bytes: names that are not UTF-8 work as pictures, outputs
+// and manifests and are shown escaped; an empty picture is no picture.
+
+#include "FileNameBytes.h"
+#include "RenderFixtures.h"
+#include "RenderProcess.h"
+
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+class RenderNames : public RenderInFolder {
+protected:
+    // A name in the test's folder, from the bytes the system knows it by.
+    QByteArray pathBytes(const QByteArray& name) const
+    {
+        return QFile::encodeName(dir.path()) + '/' + name;
+    }
+
+    void writeBytesNamed(const QByteArray& name, const QByteArray& bytes) const
+    {
+        const int fd = ::open(pathBytes(name).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+
+    QByteArray readBytesNamed(const QByteArray& name) const
+    {
+        QByteArray bytes;
+        const int fd = ::open(pathBytes(name).constData(), O_RDONLY);
+        if (fd < 0)
+            return bytes;
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, n);
+        ::close(fd);
+        return bytes;
+    }
+
+    bool existsNamed(const QByteArray& name) const
+    {
+        struct stat st {};
+        return ::lstat(pathBytes(name).constData(), &st) == 0;
+    }
+
+    int entryCount() const { return int(entriesOf(dir.path()).size()); }
+
+    // The cover of plain.bmp, as a single render with an ASCII name writes it.
+    QByteArray plainCover() const
+    {
+        const RenderRun run = render({"-o", "plain-cover.bmp", "plain.bmp"});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return readBytesNamed("plain-cover.bmp");
+    }
+};
+
+// An argument that holds the bytes as they are.
+QString arg(const QByteArray& bytes)
+{
+    return fileNameFromBytes(bytes);
+}
+
+} // namespace
+
+TEST_F(RenderNames, NamesThatAreNotUtf8AreTheFilesTheyName)
+{
+    writeBytesNamed("plain.bmp", pictureBmp(3));
+    writeBytesNamed("caf\xe9.bmp", pictureBmp(3));
+    const QByteArray expected = plainCover();
+    ASSERT_FALSE(expected.isEmpty());
+    struct Case {
+        QStringList args;
+        QList<QByteArray> written;
+    };
+    const Case cases[] = {
+        {{"-o", "c.bmp", arg("caf\xe9.bmp")}, {"c.bmp"}},
+        {{"-o", arg("out\xe9.bmp"), "plain.bmp"}, {"out\xe9.bmp"}},
+        {{"-o", "{name}-cover.bmp", arg("caf\xe9.bmp"), "plain.bmp"},
+         {"caf\xe9-cover.bmp", "plain-cover.bmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(shownFileName(c.args.join(' ')).toStdString());
+        const int entries = entryCount();
+        const RenderRun run = render(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        for (const QByteArray& name : c.written) {
+            EXPECT_TRUE(readBytesNamed(name) == expected) << name.toStdString();
+            ::unlink(pathBytes(name).constData());
+        }
+        EXPECT_EQ(entryCount(), entries - (c.written.contains("plain-cover.bmp") ? 1 : 0))
+            << "a file of another name was written";
+    }
+}
+
+TEST_F(RenderNames, AManifestHoldsSuchNamesAsEscapesAndMayHaveSuchANameItself)
+{
+    writeBytesNamed("plain.bmp", pictureBmp(4));
+    ASSERT_EQ(::mkdir(pathBytes("job\xe9").constData(), 0755), 0);
+    writeBytesNamed("job\xe9/caf\xe9.bmp", pictureBmp(4));
+    const QByteArray expected = plainCover();
+    // Relative names are taken from the manifest's folder, itself such a name.
+    writeBytesNamed("job\xe9/m\xe9.json", R"([
+        {"picture": "caf\udce9.bmp", "output": "{name}-m.bmp"},
+        {"picture": "../plain.bmp", "output": "x\udce9.bmp", "caption": ""}])");
+    const RenderRun run = render({"--manifest", arg("job\xe9/m\xe9.json")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, "2 covers written, 0 failed\n");
+    EXPECT_TRUE(readBytesNamed("job\xe9/caf\xe9-m.bmp") == expected);
+    EXPECT_TRUE(readBytesNamed("job\xe9/x\xe9.bmp") == expected);
+}
+
+TEST_F(RenderNames, MessagesShowBytesThatAreNotUtf8Escaped)
+{
+    writeBytesNamed("plain.bmp", pictureBmp(5));
+    writeBytesNamed("caf\xe9.bmp", pictureBmp(5));
+    const QString missing = dir.path() + "/miss\\xE9.bmp";
+    const RenderRun single = render({"-o", "c.bmp", arg("miss\xe9.bmp")});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_EQ(single.err, "Cannot open file \"" + missing + "\". No such file or directory.\n");
+
+    const RenderRun batch = render({"-o", "{index}.bmp", arg("miss\xe9.bmp"), "plain.bmp"});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.err, "cover 1 (miss\\xE9.bmp): Cannot open file \"" + missing +
+                             "\". No such file or directory.\n1 covers written, 1 failed\n");
+
+    const RenderRun collision = render({"-o", arg("caf\xe9.bmp"), arg("caf\xe9.bmp")});
+    EXPECT_EQ(collision.exitCode, 2);
+    EXPECT_TRUE(collision.err.contains(dir.path() + "/caf\\xE9.bmp"))
+        << collision.err.toStdString();
+    EXPECT_TRUE(readBytesNamed("caf\xe9.bmp") == pictureBmp(5));
+}
+
+TEST_F(RenderNames, AnEmptyPictureFailsAndWritesNothing)
+{
+    writeBytesNamed("empty.bmp", QByteArray());
+    writeBytesNamed("plain.bmp", pictureBmp(6));
+    RenderLaunch emptyInput; // standard input is /dev/null
+    const RenderRun file = render({"-o", "c.bmp", "empty.bmp"});
+    const RenderRun input = render({"-o", "c.bmp", "-"}, emptyInput);
+    for (const RenderRun& run : {file, input}) {
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Picture file is empty.\n");
+        EXPECT_FALSE(existsNamed("c.bmp"));
+    }
+    const RenderRun batch = render({"-o", "{name}.cover.bmp", "empty.bmp", "plain.bmp"});
+    EXPECT_EQ(batch.exitCode, 1);
+    EXPECT_EQ(batch.err,
+              "cover 1 (empty.bmp): Picture file is empty.\n1 covers written, 1 failed\n");
+    EXPECT_FALSE(existsNamed("empty.cover.bmp"));
+    EXPECT_TRUE(existsNamed("plain.cover.bmp"));
+}

@@ -1,0 +1,255 @@
+// What a run checks before it renders anything: outputs that would replace
+// an input or each other, and manifest values that could not make a cover.
+
+#include "Manifest.h"
+#include "RenderFixtures.h"
+#include "RenderProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+class RenderPlan : public RenderInFolder {
+protected:
+    void symlink(const QString& target, const QString& link) const
+    {
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
+                            QFile::encodeName(path(link)).constData()),
+                  0);
+    }
+
+    void hardLink(const QString& existing, const QString& link) const
+    {
+        ASSERT_EQ(::link(QFile::encodeName(path(existing)).constData(),
+                         QFile::encodeName(path(link)).constData()),
+                  0);
+    }
+
+    // Every entry of the folder and below with its bytes (links followed),
+    // so that a run which must change nothing can be seen to.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        QStringList folders{QString()};
+        while (!folders.isEmpty()) {
+            const QString folder = folders.takeFirst();
+            for (const QString& name : entriesOf(path(folder))) {
+                const QString relative = folder.isEmpty() ? name : folder + '/' + name;
+                if (QFileInfo(path(relative)).isDir() && !QFileInfo(path(relative)).isSymLink())
+                    folders << relative;
+                else
+                    files.insert(relative, readFile(path(relative)));
+            }
+        }
+        return files;
+    }
+
+    // Runs `args` and expects a usage error whose text holds every one of
+    // `named`, with nothing in the folder changed.
+    void expectRefused(const QStringList& args, const QStringList& named) const
+    {
+        const QMap<QString, QByteArray> before = snapshot();
+        const RenderRun run = render(args);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("quillbox-render: ")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        for (const QString& name : named)
+            EXPECT_TRUE(run.err.contains(name)) << "not named: " << name.toStdString();
+        EXPECT_TRUE(snapshot() == before) << "the folder changed";
+    }
+};
+
+} // namespace
+
+TEST_F(RenderPlan, AnOutputLinkedToAnExistingOutputOrPictureIsACollision)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    writeFile(path("old.bmp"), "an earlier cover");
+    symlink("old.bmp", "to-old.bmp");
+    writeFile(path("m.json"), R"([{"output": "old.bmp"}, {"output": "to-old.bmp"}])");
+    expectRefused({"--manifest", "m.json"}, {"covers 1 and 2", path("old.bmp")});
+    // Cover 1 would replace the picture of cover 2 through the link.
+    symlink(path("a.bmp"), "1.bmp");
+    expectRefused({"-o", "{index}.bmp", "b.bmp", "a.bmp"}, {"cover 1", path("a.bmp"), "cover 2"});
+}
+
+TEST_F(RenderPlan, AnOutputMayNeverBeAnInputNorAnotherOutputByAnyName)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    writeFile(path("old.bmp"), "an earlier cover");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    hardLink("a.bmp", "hard-a.bmp");
+    hardLink("old.bmp", "hard-old.bmp");
+    symlink("nowhere.bmp", "dangling.bmp");
+    symlink("dangling.bmp", "chain.bmp");
+    symlink("../up.bmp", "sub/up-link.bmp");
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QStringList named;
+    };
+    const Case cases[] = {
+        // Its own picture, alone and among others.
+        {{"-o", "a.bmp", "a.bmp"}, {}, {path("a.bmp")}},
+        {{"-o", "{name}.bmp", "a.bmp", "b.bmp"}, {}, {"cover 1", path("a.bmp")}},
+        {{"-o", "./{name}.bmp", "sub/c.bmp", "a.bmp"}, {}, {"cover 2", path("a.bmp")}},
+        {{"--manifest", "m.json"},
+         R"([{"picture": "b.bmp", "output": "x.bmp"}, {"picture": "a.bmp", "output": "a.bmp"}])",
+         {"cover 2", path("a.bmp")}},
+        // The manifest itself.
+        {{"--manifest", "m.json"},
+         R"([{"output": "x.bmp"}, {"output": "m.json"}])",
+         {"cover 2", path("m.json")}},
+        {{"--manifest", "m.json"},
+         R"([{"picture": "m.bmp", "output": "{name}.json"}])",
+         {"cover 1", path("m.json")}},
+        // Hard links: one file under two names.
+        {{"-o", "hard-a.bmp", "a.bmp"}, {}, {path("hard-a.bmp"), path("a.bmp")}},
+        {{"-o", "hard-{name}.bmp", "b.bmp", "a.bmp"}, {}, {"cover 2", path("a.bmp")}},
+        {{"--manifest", "m.json"},
+         R"([{"output": "old.bmp"}, {"output": "hard-old.bmp"}])",
+         {"covers 1 and 2", path("old.bmp"), path("hard-old.bmp")}},
+        // Dangling links name the file they would create, through a chain
+        // and from another folder.
+        {{"--manifest", "m.json"},
+         R"([{"output": "nowhere.bmp"}, {"output": "dangling.bmp"}])",
+         {"covers 1 and 2", path("nowhere.bmp")}},
+        {{"--manifest", "m.json"},
+         R"([{"output": "chain.bmp"}, {"output": "x.bmp"}, {"output": "nowhere.bmp"}])",
+         {"covers 1 and 3", path("nowhere.bmp")}},
+        {{"--manifest", "m.json"},
+         R"([{"output": "up.bmp"}, {"output": "sub/up-link.bmp"}])",
+         {"covers 1 and 2", path("up.bmp")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " " + c.manifest.toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        expectRefused(c.args, c.named);
+        QFile::remove(path("m.json"));
+    }
+}
+
+TEST_F(RenderPlan, StandardStreamsTakeNoPartInTheComparison)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    RenderLaunch launch;
+    launch.standardInput = path("a.bmp");
+    const RenderRun run = render({"-o", "-", "-"}, launch);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.isEmpty());
+    // A loop of links is no collision; writing through it fails on its own.
+    symlink("loop-b.bmp", "loop-a.bmp");
+    symlink("loop-a.bmp", "loop-b.bmp");
+    const RenderRun loop = render({"-o", "loop-a.bmp"});
+    EXPECT_EQ(loop.exitCode, 1) << loop.err.toStdString();
+    EXPECT_TRUE(loop.err.startsWith("Cannot create file")) << loop.err.toStdString();
+}
+
+TEST_F(RenderPlan, ManifestValuesAreCheckedBeforeAnyCoverIsRendered)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("shots"));
+    writeFile(path("shots/viewer.bmp"), pictureBmp(2));
+    struct Case {
+        QByteArray entry; // the third of three entries
+        QString problem;
+    };
+    const Case cases[] = {
+        {R"("width": "wide")", R"(key "width": 'wide' is not a valid integer value)"},
+        {R"("width": 800.5)", R"(key "width": '800.5' is not a valid integer value)"},
+        {R"("width": -5)", R"(key "width": Range check error)"},
+        {R"("width": -5, "height": 0, "mirror-length": "x")",
+         R"(key "mirror-length": 'x' is not a valid integer value)"},
+        {R"("height": "-1")", R"(key "height": Range check error)"},
+        {R"("shadow-angle": "9999999999")",
+         R"(key "shadow-angle": '9999999999' is not a valid integer value)"},
+        {R"("start-shading": 1e10)",
+         R"(key "start-shading": '10000000000' is not a valid integer value)"},
+        {R"("top": "1,x,3")", R"(key "top": 'x' is not a valid integer value)"},
+        {R"("transparent": "1, 2,3 ")", R"(key "transparent": '3 ' is not a valid integer value)"},
+        {R"("offset": "1,2a")", R"(key "offset": '2a' is not a valid integer value)"},
+        {R"("offset": ",5")", R"(key "offset": '' is not a valid integer value)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        writeFile(path("m.json"), R"([{"picture": "a.bmp", "output": "1.bmp"},
+            {"output": "2.bmp", "width": 300},
+            {"picture": "shots/viewer.bmp", "output": "3.bmp", )" +
+                                      c.entry + "}]");
+        expectRefused({"--manifest", "m.json"},
+                      {"m.json: cover 3 (shots/viewer.bmp), " + c.problem + ". Try"});
+    }
+    // The sample is named as such; a value from the command line is checked too.
+    writeFile(path("m.json"), R"([{"output": "1.bmp"}, {"output": "2.bmp", "height": -1}])");
+    expectRefused({"--manifest", "m.json"},
+                  {R"(m.json: cover 2 (sample), key "height": Range check error)"});
+    writeFile(path("m.json"), R"([{"output": "1.bmp"}])");
+    expectRefused(
+        {"--shadow-length", "long", "--manifest", "m.json"},
+        {R"(cover 1 (sample), key "shadow-length": 'long' is not a valid integer value)"});
+}
+
+TEST_F(RenderPlan, ABadValueFailsSeveralPicturesBeforeAnyIsRendered)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    const QStringList covers = {"-o", "{name}.cover.bmp", "a.bmp", "b.bmp"};
+    expectRefused(QStringList{"--width", "800.5"} + covers,
+                  {"option --width: '800.5' is not a valid integer value"});
+    expectRefused(QStringList{"--height", "-3"} + covers, {"option --height: Range check error"});
+    expectRefused(QStringList{"--offset", "0,x"} + covers,
+                  {"option --offset: 'x' is not a valid integer value"});
+}
+
+TEST_F(RenderPlan, ACoverThatFailsWhileComposedIsNamedByNumberAndPicture)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("m.json"), R"([{"picture": "a.bmp", "output": "1.bmp"},
+        {"picture": "missing.bmp", "output": "2.bmp"}])");
+    const RenderRun run = render({"--manifest", "m.json"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("cover 2 (missing.bmp): Cannot open file \"%1\". No such "
+                                      "file or directory.\n1 covers written, 1 failed\n")
+                           .arg(path("missing.bmp")));
+}
+
+TEST_F(RenderPlan, TheManifestIsReadUpToItsBound)
+{
+    // Blanks inside an empty array: as long as the bound, it reads.
+    QByteArray manifest(MaxManifestBytes, ' ');
+    manifest.front() = '[';
+    manifest.back() = ']';
+    writeFile(path("m.json"), manifest);
+    const ManifestReading atBound = readManifest(path("m.json"), PlannedCover{});
+    EXPECT_EQ(atBound.problem, QString());
+    EXPECT_TRUE(atBound.covers.isEmpty());
+
+    manifest.insert(1, ' ');
+    writeFile(path("m.json"), manifest);
+    const ManifestReading over = readManifest(path("m.json"), PlannedCover{});
+    EXPECT_EQ(over.problem, path("m.json") + ": larger than 16 MiB");
+}
+
+TEST_F(RenderPlan, OptionsThatTakeNoValueRefuseOne)
+{
+    for (const QString arg : {"--no-credit=banana", "--help=x", "--version=x", "--no-credit="}) {
+        SCOPED_TRACE(arg.toStdString());
+        const RenderRun run = render({arg});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "quillbox-render: option " + arg.left(arg.indexOf('=')) +
+                               " takes no value. Try 'quillbox-render --help'.\n");
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_FALSE(QFile::exists(path("cover.bmp")));
+    }
+}
