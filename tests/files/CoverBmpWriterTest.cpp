@@ -194,7 +194,7 @@ TEST(CoverFile, WriteFailingPartWayKeepsTheEarlierFile)
 {
     // A file-size limit makes the system refuse the write part-way, as a full
     // disk would. It is set in a child process, which reports by exit code:
-    // 0 for "Stream write error", 1 for another message, 2 for no failure.
+    // 0 for the expected message, 1 for another, 2 for no failure.
     QTemporaryDir dir;
     const QString path = dir.filePath("cover.bmp");
     const QByteArray earlier = "the earlier cover";
@@ -208,7 +208,9 @@ TEST(CoverFile, WriteFailingPartWayKeepsTheEarlierFile)
         setrlimit(RLIMIT_FSIZE, &limit);
         const std::optional<QString> message =
             failureOf([&] { writeCoverFile(path, patternSurface(100, 100)); });
-        _exit(!message ? 2 : *message == msg::streamWriteError() ? 0 : 1);
+        const QString expected =
+            QStringLiteral("Stream write error. Could not write \"%1\": File too large").arg(path);
+        _exit(!message ? 2 : *message == expected ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

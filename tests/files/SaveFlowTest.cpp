@@ -101,3 +101,20 @@ TEST_F(SaveFlow, FailureIsShownAndTheCreditDrawnAgainOnTheNextTry)
     EXPECT_EQ(readFile(good), encodeCoverBmp(cover));
     EXPECT_TRUE(dialogs.allAnswersUsed());
 }
+
+TEST_F(SaveFlow, AWriteFailureNamesTheFileAndTheReason)
+{
+    const QString full = deviceNode(dir.path(), "full", 7);
+    dialogs.answerSave(full);
+    try {
+        save();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+        dialogs.showError(msg::withClosingDot(failure.message()));
+    }
+    EXPECT_EQ(
+        dialogs.errors(),
+        QStringList{QStringLiteral("Stream write error. Could not write \"%1\": No space left on "
+                                   "device.")
+                        .arg(full)});
+}

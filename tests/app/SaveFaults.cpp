@@ -1,0 +1,148 @@
+// A library preloaded into quillbox-render (LD_PRELOAD) that makes saving
+// meet the faults a test names in the environment:
+// - QUILLBOX_FAULT_TEMPORARY_ERRNO=N: opening a temporary file (an unnamed
+//   one, O_TMPFILE, or a hidden ".quillbox-" name) fails with errno N;
+// - QUILLBOX_FAULT_UNNAMED_ERRNO=N: only opening an unnamed one fails so;
+// - QUILLBOX_FAULT_SIGNAL=S with QUILLBOX_FAULT_SIGNAL_AT=K (1 when unset):
+//   the first write to the K-th temporary file opened sends the process
+//   signal S and waits for good, as if the signal came in mid-save.
+// Everything else goes to the C library unchanged.
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int TrackedDescriptors = 4096;
+
+// For each descriptor, which temporary file it holds (from 1), 0 for none.
+std::atomic<int> temporaryOrdinal[TrackedDescriptors];
+std::atomic<int> temporaryCount{0};
+
+int environmentNumber(const char* name, int otherwise)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : otherwise;
+}
+
+template <typename Function> Function next(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool isUnnamed(int flags)
+{
+    return (flags & O_TMPFILE) == O_TMPFILE;
+}
+
+bool isHiddenName(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    return std::strncmp(slash != nullptr ? slash + 1 : path, ".quillbox-", 10) == 0;
+}
+
+// The errno a temporary file's opening is to fail with, 0 for none.
+int injectedError(const char* path, int flags)
+{
+    if (!isUnnamed(flags) && !isHiddenName(path))
+        return 0;
+    if (const int error = environmentNumber("QUILLBOX_FAULT_TEMPORARY_ERRNO", 0))
+        return error;
+    return isUnnamed(flags) ? environmentNumber("QUILLBOX_FAULT_UNNAMED_ERRNO", 0) : 0;
+}
+
+int opened(int fd, const char* path, int flags)
+{
+    if (fd >= 0 && fd < TrackedDescriptors && (isUnnamed(flags) || isHiddenName(path)))
+        temporaryOrdinal[fd] = ++temporaryCount;
+    return fd;
+}
+
+int openWith(const char* function, int dirfd, const char* path, int flags, mode_t mode)
+{
+    if (const int error = injectedError(path, flags)) {
+        errno = error;
+        return -1;
+    }
+    using OpenAt = int (*)(int, const char*, int, ...);
+    static const OpenAt real = next<OpenAt>(function);
+    return opened(real(dirfd, path, flags, mode), path, flags);
+}
+
+mode_t modeArgument(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) != 0 || isUnnamed(flags) ? mode_t(va_arg(arguments, int)) : 0;
+}
+
+} // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("openat", AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("openat64", AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dirfd, const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("openat", dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeArgument(flags, arguments);
+    va_end(arguments);
+    return openWith("openat64", dirfd, path, flags, mode);
+}
+
+int close(int fd)
+{
+    using Close = int (*)(int);
+    static const Close real = next<Close>("close");
+    if (fd >= 0 && fd < TrackedDescriptors)
+        temporaryOrdinal[fd] = 0;
+    return real(fd);
+}
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    using Write = ssize_t (*)(int, const void*, size_t);
+    static const Write real = next<Write>("write");
+    if (fd >= 0 && fd < TrackedDescriptors && temporaryOrdinal[fd] != 0 &&
+        temporaryOrdinal[fd] == environmentNumber("QUILLBOX_FAULT_SIGNAL_AT", 1)) {
+        if (const int signal = environmentNumber("QUILLBOX_FAULT_SIGNAL", 0)) {
+            kill(getpid(), signal);
+            for (;;)
+                pause();
+        }
+    }
+    return real(fd, data, size);
+}
+
+} // extern "C"
