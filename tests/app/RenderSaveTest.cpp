@@ -30,6 +30,7 @@ protected:
         RenderLaunch launch;
         launch.args = args;
         launch.workDir = dir.path();
+        launch.timeoutMs = 10000; // a signal that ends nothing leaves it waiting
         launch.environment[QStringLiteral("LD_PRELOAD")] = QStringLiteral(QUILLBOX_SAVE_FAULTS);
         // A sanitizer build wants its runtime first among the libraries.
         const QString sanitizer = qEnvironmentVariable("ASAN_OPTIONS");
