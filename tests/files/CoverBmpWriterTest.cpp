@@ -1,5 +1,6 @@
 #include "CoverBmpWriter.h"
 
+#include "FileNameBytes.h"
 #include "Messages.h"
 #include "SystemReason.h"
 #include "TestFiles.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -144,6 +146,25 @@ TEST(CoverFile, ReplacesAnExistingFileWhateverItsName)
         EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
     }
     EXPECT_EQ(entriesOf(dir.path()).size(), 3); // nothing else left behind
+}
+
+TEST(CoverFile, ANameThatIsNotUtf8IsWrittenByItsOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const Surface cover = patternSurface(5, 3);
+    for (const char* name : {"\xff.bmp", "caf\xe9.bmp", "\xd0\x9e\xd0.bmp"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = folder + '/' + name;
+        // Once new, once replacing the file the first save made.
+        for (int save = 0; save < 2; ++save)
+            writeCoverFile(fileNameFromBytes(bytes), cover);
+        QFile written(QString::fromLocal8Bit(bytes));
+        const int fd = open(bytes.constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << "no file of that name";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(written.readAll(), encodeCoverBmp(cover));
+    }
 }
 
 TEST(CoverFile, CannotCreateGivesThePathAndTheTrimmedReason)

@@ -281,6 +281,20 @@ const Target targets[] = {
          EXPECT_TRUE(S_ISLNK(statOf(path).st_mode)) << "the link was replaced";
          EXPECT_EQ(readFile(s.folder + "/real.bmp"), s.cover);
      }},
+    {"dangling symbolic link, relative",
+     [](Scene& s) {
+         // The link names a file that is yet to be made, by a name taken from
+         // the link's own folder.
+         EXPECT_TRUE(QDir().mkdir(s.folder + "/links"));
+         EXPECT_EQ(symlink("../made.bmp", QFile::encodeName(s.folder + "/links/link.bmp")), 0);
+         return s.folder + "/links/link.bmp";
+     },
+     false, noFailure,
+     [](Scene& s, const QString& path) {
+         EXPECT_TRUE(S_ISLNK(statOf(path).st_mode)) << "the link was replaced";
+         EXPECT_EQ(readFile(s.folder + "/made.bmp"), s.cover);
+         EXPECT_EQ(entriesOf(s.folder), (QStringList{"links", "made.bmp"}));
+     }},
     {"folder", [](Scene& s) { return ownFolder(s, "folder", 0755); }, false,
      [](const QString& path) { return msg::cannotCreateFile(path, "Is a directory"); },
      [](Scene&, const QString& path) { EXPECT_TRUE(S_ISDIR(statOf(path).st_mode)); }},
