@@ -65,14 +65,14 @@ int opened(int fd, const char* path, int flags)
     return fd;
 }
 
-int openWith(const char* function, int dirfd, const char* path, int flags, mode_t mode)
+int openAt(int dirfd, const char* path, int flags, mode_t mode)
 {
     if (const int error = injectedError(path, flags)) {
         errno = error;
         return -1;
     }
     using OpenAt = int (*)(int, const char*, int, ...);
-    static const OpenAt real = next<OpenAt>(function);
+    static const OpenAt real = next<OpenAt>("openat");
     return opened(real(dirfd, path, flags, mode), path, flags);
 }
 
@@ -91,16 +91,7 @@ int open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    return openWith("openat", AT_FDCWD, path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeArgument(flags, arguments);
-    va_end(arguments);
-    return openWith("openat64", AT_FDCWD, path, flags, mode);
+    return openAt(AT_FDCWD, path, flags, mode);
 }
 
 int openat(int dirfd, const char* path, int flags, ...)
@@ -109,17 +100,12 @@ int openat(int dirfd, const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeArgument(flags, arguments);
     va_end(arguments);
-    return openWith("openat", dirfd, path, flags, mode);
+    return openAt(dirfd, path, flags, mode);
 }
 
-int openat64(int dirfd, const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeArgument(flags, arguments);
-    va_end(arguments);
-    return openWith("openat64", dirfd, path, flags, mode);
-}
+// The C library's 64-bit names are the same calls.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dirfd, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 int close(int fd)
 {

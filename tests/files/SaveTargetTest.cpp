@@ -111,6 +111,16 @@ QString earlierFile(Scene& scene, const QString& path, mode_t mode)
     return path;
 }
 
+// An earlier file "linked.bmp" with `mode` and a second hard link, "other name".
+QString linkedEarlierFile(Scene& scene, mode_t mode)
+{
+    const QString path = earlierFile(scene, scene.folder + "/linked.bmp", mode);
+    EXPECT_EQ(link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(scene.folder + "/other name").constData()),
+              0);
+    return path;
+}
+
 // A folder inside the scene's folder, owned by the user who saves.
 QString ownFolder(Scene& scene, const char* name, mode_t mode)
 {
@@ -180,15 +190,8 @@ const Target targets[] = {
          EXPECT_TRUE(S_ISFIFO(statOf(path).st_mode)) << "no longer a FIFO";
          EXPECT_EQ(drain(s.pipeReader), s.cover);
      }},
-    {"file with a second hard link",
-     [](Scene& s) {
-         const QString path = earlierFile(s, s.folder + "/linked.bmp", 0640);
-         EXPECT_EQ(link(QFile::encodeName(path).constData(),
-                        QFile::encodeName(s.folder + "/other name").constData()),
-                   0);
-         return path;
-     },
-     false, noFailure,
+    {"file with a second hard link", [](Scene& s) { return linkedEarlierFile(s, 0640); }, false,
+     noFailure,
      [](Scene& s, const QString& path) {
          EXPECT_EQ(readFile(path), s.cover);
          EXPECT_EQ(readFile(s.folder + "/other name"), s.cover);
@@ -201,11 +204,7 @@ const Target targets[] = {
      [](Scene& s) {
          // Written in place over more bytes than the cover has: none of them may stay.
          s.earlier = QByteArray(5000, 'x');
-         const QString path = earlierFile(s, s.folder + "/linked.bmp", 0644);
-         EXPECT_EQ(link(QFile::encodeName(path).constData(),
-                        QFile::encodeName(s.folder + "/other name").constData()),
-                   0);
-         return path;
+         return linkedEarlierFile(s, 0644);
      },
      false, noFailure,
      [](Scene& s, const QString& path) {
