@@ -215,28 +215,41 @@ TEST(CoverFile, WriteFailingPartWayKeepsTheEarlierFile)
 {
     // A file-size limit makes the system refuse the write part-way, as a full
     // disk would. It is set in a child process, which reports by exit code:
-    // 0 for the expected message, 1 for another, 2 for no failure.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("cover.bmp");
-    const QByteArray earlier = "the earlier cover";
-    writeFile(path, earlier);
+    // 0 for the expected message, 1 for another, 2 for no failure. A file of
+    // two names is written in place, where the limit must stop the
+    // reservation before any earlier byte changes.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a second hard link" : "one link");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cover.bmp");
+        const QByteArray earlier = "the earlier cover";
+        writeFile(path, earlier);
+        if (linked) {
+            ASSERT_EQ(link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(dir.filePath("other.bmp")).constData()),
+                      0);
+        }
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<QString> message =
-            failureOf([&] { writeCoverFile(path, patternSurface(100, 100)); });
-        const QString expected =
-            QStringLiteral("Stream write error. Could not write \"%1\": File too large").arg(path);
-        _exit(!message ? 2 : *message == expected ? 0 : 1);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const std::optional<QString> message =
+                failureOf([&] { writeCoverFile(path, patternSurface(100, 100)); });
+            const QString expected =
+                QStringLiteral("Stream write error. Could not write \"%1\": File too large")
+                    .arg(path);
+            _exit(!message ? 2 : *message == expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readFile(path), earlier);
+        // No temporary file left.
+        EXPECT_EQ(entriesOf(dir.path()),
+                  (linked ? QStringList{"cover.bmp", "other.bmp"} : QStringList{"cover.bmp"}));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(path), earlier);
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"cover.bmp"}); // no temporary file left
 }
