@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace quill;
 using namespace quill::test;
@@ -67,6 +68,45 @@ TEST_F(RenderSave, ATemporaryFileThatCannotBeMadeFailsTheSaveAndKeepsTheFile)
                                .arg(path("cover.bmp"), QString::fromLocal8Bit(strerror(error))));
         EXPECT_EQ(readFile(path("cover.bmp")), earlier);
         EXPECT_EQ(entriesOf(dir.path()), QStringList{"cover.bmp"});
+    }
+}
+
+TEST_F(RenderSave, AnInPlaceWriteThatFailsSaysWhetherTheEarlierContentIsLost)
+{
+    // A file of two names is written in place. Where room can be reserved,
+    // the file-size limit stops the save before any earlier byte changes;
+    // where it cannot, the write goes over the earlier bytes and stops there.
+    const QByteArray earlier = "the earlier cover";
+    struct Case {
+        const char* what;
+        QString reserveError;
+        QString lost;
+    };
+    const Case cases[] = {
+        {"room reserved", QString(), QString()},
+        {"no room can be reserved", QString::number(EOPNOTSUPP),
+         ". The earlier content of the file is lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path("cover.bmp"));
+        QFile::remove(path("other.bmp"));
+        writeFile(path("cover.bmp"), earlier);
+        ASSERT_EQ(link(QFile::encodeName(path("cover.bmp")).constData(),
+                       QFile::encodeName(path("other.bmp")).constData()),
+                  0);
+        const RenderRun run =
+            renderWithFaults({"-o", "cover.bmp"},
+                             {{QStringLiteral("QUILLBOX_FAULT_FILE_SIZE_LIMIT"), "4096"},
+                              {QStringLiteral("QUILLBOX_FAULT_RESERVE_ERRNO"), c.reserveError}});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, QStringLiteral("Stream write error. Could not write \"%1\": File too "
+                                          "large%2.\n")
+                               .arg(path("cover.bmp"), c.lost));
+        if (c.lost.isEmpty()) {
+            EXPECT_EQ(readFile(path("cover.bmp")), earlier);
+        }
+        EXPECT_EQ(entriesOf(dir.path()), (QStringList{"cover.bmp", "other.bmp"}));
     }
 }
 

@@ -6,6 +6,10 @@
 // - QUILLBOX_FAULT_SIGNAL=S with QUILLBOX_FAULT_SIGNAL_AT=K (1 when unset):
 //   the first write to the K-th temporary file opened sends the process
 //   signal S and waits for good, as if the signal came in mid-save.
+// - QUILLBOX_FAULT_RESERVE_ERRNO=N: reserving room (fallocate) fails with
+//   errno N;
+// - QUILLBOX_FAULT_FILE_SIZE_LIMIT=B: no file grows past B bytes (the write
+//   that would fails with EFBIG), as from the start of the process.
 // Everything else goes to the C library unchanged.
 
 #include <atomic>
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +86,17 @@ mode_t modeArgument(int flags, va_list arguments)
     return (flags & O_CREAT) != 0 || isUnnamed(flags) ? mode_t(va_arg(arguments, int)) : 0;
 }
 
+// Applies the file-size limit before the renderer's main.
+[[gnu::constructor]] void limitFileSize()
+{
+    const int limit = environmentNumber("QUILLBOX_FAULT_FILE_SIZE_LIMIT", 0);
+    if (limit <= 0)
+        return;
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit bytes{rlim_t(limit), rlim_t(limit)};
+    setrlimit(RLIMIT_FSIZE, &bytes);
+}
+
 } // namespace
 
 extern "C" {
@@ -103,9 +119,21 @@ int openat(int dirfd, const char* path, int flags, ...)
     return openAt(dirfd, path, flags, mode);
 }
 
+int fallocate(int fd, int mode, off_t offset, off_t length)
+{
+    if (const int error = environmentNumber("QUILLBOX_FAULT_RESERVE_ERRNO", 0)) {
+        errno = error;
+        return -1;
+    }
+    using Fallocate = int (*)(int, int, off_t, off_t);
+    static const Fallocate real = next<Fallocate>("fallocate");
+    return real(fd, mode, offset, length);
+}
+
 // The C library's 64-bit names are the same calls.
 int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 int openat64(int dirfd, const char* path, int flags, ...) __attribute__((alias("openat")));
+int fallocate64(int fd, int mode, off_t offset, off_t length) __attribute__((alias("fallocate")));
 
 int close(int fd)
 {
