@@ -101,24 +101,27 @@ bool folderRefusesNewFiles(int error)
 void writeInPlace(FileDescriptor file, const QString& path, const FileContent& content,
                   off_t earlierSize)
 {
-    if (content.size > 0 && ::fallocate(file.get(), 0, 0, off_t(content.size)) != 0) {
-        const int error = errno;
-        if (error != EOPNOTSUPP && error != ENOSYS) {
-            // A reservation that failed part-way may have made the file longer;
-            // its earlier bytes are as they were.
-            struct stat now {};
-            if (::fstat(file.get(), &now) == 0 && now.st_size > earlierSize &&
-                ::ftruncate(file.get(), earlierSize) != 0) {
-                // Zeros past the earlier end stay; the earlier bytes are whole.
-            }
-            cannotWrite(path, error);
+    // A reservation makes the file longer, with zeros; when nothing of the
+    // new bytes was written, the file goes back to its earlier length.
+    const auto untouched = [&](int error) {
+        struct stat now {};
+        if (::fstat(file.get(), &now) == 0 && now.st_size > earlierSize &&
+            ::ftruncate(file.get(), earlierSize) != 0) {
+            // Zeros past the earlier end stay; the earlier bytes are whole.
         }
-    }
+        cannotWrite(path, error);
+    };
+    if (content.size > 0 && ::fallocate(file.get(), 0, 0, off_t(content.size)) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        untouched(errno);
     const auto contentLost = [&](int error) {
         throw Failure(msg::cannotWriteFileContentLost(path, systemReason(error)));
     };
-    if (const int error = writeBody(content.write, file.get()))
+    if (const int error = writeBody(content.write, file.get())) {
+        if (::lseek(file.get(), 0, SEEK_CUR) == 0)
+            untouched(error);
         contentLost(error);
+    }
     // No byte of a longer earlier file may stay behind the new ones.
     const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
     if (end < 0 || ::ftruncate(file.get(), end) != 0 || !file.close())
