@@ -48,6 +48,18 @@ QString cannotCreateFile(const QString& path, const QString& reason)
     return QStringLiteral("Cannot create file \"%1\". %2").arg(shownFileName(path), reason);
 }
 
+QString cannotWriteFile(const QString& path, const QString& reason)
+{
+    return streamWriteError() +
+           QStringLiteral(". Could not write \"%1\": %2").arg(shownFileName(path), reason);
+}
+
+QString cannotWriteFileContentLost(const QString& path, const QString& reason)
+{
+    return cannotWriteFile(path, reason) +
+           QStringLiteral(". The earlier content of the file is lost");
+}
+
 QString bitmapTooLarge(qint64 width, qint64 height)
 {
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);

@@ -16,6 +16,10 @@ QString streamWriteError();
 // Paths are shown with bytes that are not UTF-8 escaped (shownFileName).
 QString cannotOpenFile(const QString& path, const QString& reason);
 QString cannotCreateFile(const QString& path, const QString& reason);
+// Writing a file stopped early: "Stream write error", then the file and why.
+QString cannotWriteFile(const QString& path, const QString& reason);
+// The same where the file was being written over its earlier content.
+QString cannotWriteFileContentLost(const QString& path, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);
 // A file larger than any picture that can be opened.
 QString pictureFileTooLarge(qint64 maxBytes);

@@ -1,7 +1,5 @@
 #include "CoverBmpWriter.h"
 
-#include "SafeFileWrite.h"
-
 #include <QBuffer>
 #include <algorithm>
 #include <array>
@@ -25,15 +23,26 @@ bool writeAll(QIODevice& device, const uint8_t* bytes, size_t count)
     return device.write(reinterpret_cast<const char*>(bytes), qint64(count)) == qint64(count);
 }
 
+// A row's bytes with its padding. The surface keeps its storage under 1 GiB,
+// so every size fits 32 bits.
+uint32_t paddedRowBytes(const Surface& cover)
+{
+    return (uint32_t(cover.width()) * 3 + 3) / 4 * 4;
+}
+
+bool hasPixels(const Surface& cover)
+{
+    return cover.width() > 0 && cover.height() > 0;
+}
+
 } // namespace
 
 bool writeCoverBmp(QIODevice& device, const Surface& cover)
 {
-    const int32_t width = cover.width(), height = cover.height();
-    if (width <= 0 || height <= 0)
+    if (!hasPixels(cover))
         return true;
-    // The surface keeps its storage under 1 GiB, so every size fits 32 bits.
-    const uint32_t rowBytes = (uint32_t(width) * 3 + 3) / 4 * 4;
+    const int32_t width = cover.width(), height = cover.height();
+    const uint32_t rowBytes = paddedRowBytes(cover);
     const uint32_t imageBytes = rowBytes * uint32_t(height);
 
     std::array<uint8_t, HeadersBytes> header{};
@@ -75,9 +84,16 @@ QByteArray encodeCoverBmp(const Surface& cover)
     return bytes;
 }
 
+FileContent coverBmpContent(const Surface& cover)
+{
+    const qint64 size =
+        hasPixels(cover) ? HeadersBytes + qint64(paddedRowBytes(cover)) * cover.height() : 0;
+    return {size, [&cover](QIODevice& device) { return writeCoverBmp(device, cover); }};
+}
+
 void writeCoverFile(const QString& path, const Surface& cover)
 {
-    writeFileSafely(path, [&](QIODevice& device) { return writeCoverBmp(device, cover); });
+    writeFileSafely(path, coverBmpContent(cover));
 }
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SafeFileWrite.h"
 #include "Surface.h"
 
 #include <QByteArray>
@@ -17,6 +18,9 @@ bool writeCoverBmp(QIODevice& device, const Surface& cover);
 
 // The same bytes in memory.
 QByteArray encodeCoverBmp(const Surface& cover);
+
+// The bitmap as a file's content: its size and writeCoverBmp.
+FileContent coverBmpContent(const Surface& cover);
 
 // Writes the cover to `path` as a 24-bit BMP through writeFileSafely: an
 // existing file is replaced (or, where it must be, emptied and written

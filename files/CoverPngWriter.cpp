@@ -14,17 +14,14 @@ void checkCoverFitsPng(const Surface& cover)
         throw Failure(msg::coverTooSmallForPng(cover.width(), cover.height()));
 }
 
-bool writeCoverPng(QIODevice& device, const Surface& cover)
+QByteArray encodeCoverPng(const Surface& cover)
 {
-    // Encoded in memory first: a device that refuses bytes is then a short
-    // write like any other, instead of an error inside libpng, which would
-    // print its own message.
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!QImageWriter(&buffer, "png").write(cover.image()))
-        return false;
-    return device.write(png) == png.size();
+        throw Failure(msg::streamWriteError());
+    return png;
 }
 
 } // namespace quill

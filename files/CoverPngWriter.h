@@ -2,7 +2,7 @@
 
 #include "Surface.h"
 
-#include <QIODevice>
+#include <QByteArray>
 
 namespace quill {
 
@@ -10,9 +10,12 @@ namespace quill {
 // W × H pixels" for a cover of width or height 0, before anything is written.
 void checkCoverFitsPng(const Surface& cover);
 
-// Writes the cover losslessly as a PNG with the same pixels. Returns false
-// when the device takes fewer bytes than it was given.
+// The cover losslessly as a PNG with the same pixels, encoded in memory:
+// its size is then known before it is written, and a device that refuses
+// bytes is a short write like any other instead of an error inside libpng,
+// which would print its own message. Throws "Stream write error" when Qt's
+// writer fails.
 // ASSUMPTION: the cover has pixels (checkCoverFitsPng).
-bool writeCoverPng(QIODevice& device, const Surface& cover);
+QByteArray encodeCoverPng(const Surface& cover);
 
 } // namespace quill

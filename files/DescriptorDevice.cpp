@@ -31,8 +31,11 @@ qint64 DescriptorDevice::writeData(const char* data, qint64 size)
         const ssize_t n = ::write(fd_, data + written, size_t(size - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            // A write that takes nothing without an error is a full device too.
+            error_ = n < 0 ? errno : ENOSPC;
             return -1;
+        }
         written += n;
     }
     return written;

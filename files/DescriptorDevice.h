@@ -19,6 +19,8 @@ public:
     DescriptorDevice& operator=(const DescriptorDevice&) = delete;
 
     bool isSequential() const override { return true; }
+    // The system's error number for the last refused write; 0 while none was refused.
+    int error() const { return error_; }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -26,6 +28,7 @@ protected:
 
 private:
     int fd_;
+    int error_ = 0;
     struct sigaction brokenPipeBefore_ {};
 };
 

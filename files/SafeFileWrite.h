@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -10,24 +11,44 @@ namespace quill {
 // fewer bytes than given.
 using FileBody = std::function<bool(QIODevice&)>;
 
+// A file's bytes: how many there are, known before any is written so that
+// the room for them can be reserved, and the body that writes exactly those.
+struct FileContent {
+    qint64 size = 0;
+    FileBody write;
+};
+
+// Bytes already in memory as a file's content.
+FileContent contentOfBytes(const QByteArray& bytes);
+
 // Writes a file where the user named it, as a careful desktop tool does:
 // - a name that exists and is not a regular file (a device, a pipe) is
 //   opened and written as it is, never replaced, so a null device takes the
 //   bytes and the system's device stays in place;
 // - a regular file with more than one hard link, or one whose folder takes no
-//   new file, is emptied and written again in place: every link shows the
-//   new bytes, and owner and mode stay;
+//   new file (permission denied, a read-only file system), is written again in
+//   place: every link shows the new bytes, and owner and mode stay. The room
+//   for the new content is reserved first, so that a full disk fails before
+//   any earlier byte changes; then the new bytes go over the old ones and the
+//   file is cut to their length;
 // - any other regular file, and a new one, is written to a temporary file in
-//   the same folder that replaces it only once everything is written; the
+//   the same folder that takes the name only once everything is written; the
 //   replaced file's mode, owner and group (as far as the system allows) carry
-//   over, and a failed write leaves the earlier file as it was. Only a file
-//   that replaces another is synced to the disk before it takes the name.
-// An existing regular file that cannot be emptied is refused whichever way
-// it would be written, with the system's reason. A symbolic link is followed
-// to the file it names.
+//   over, and a failed write leaves the earlier file as it was. The temporary
+//   file has no name until then where the file system allows (UnnamedFile.h),
+//   otherwise it is a hidden file listed in TemporaryFiles.h. A new file
+//   never replaces one that appeared meanwhile. Only a file that replaces
+//   another is synced to the disk before it takes the name.
+// Any other failure to make the temporary file fails the save and leaves the
+// earlier file as it was. An existing regular file that cannot be written is
+// refused whichever way it would be written, with the system's reason. A
+// symbolic link is followed to the file it names, also one that does not
+// exist yet, so the link stays a link.
 // Throws "Cannot create file "%s". %s" (the system's reason, trimmed by
-// trimmedSystemReason) or "Stream write error".
-void writeFileSafely(const QString& path, const FileBody& write);
+// trimmedSystemReason) when the file cannot be made or take its name, and
+// msg::cannotWriteFile when the bytes cannot be written; in place, once the
+// earlier bytes were written over, msg::cannotWriteFileContentLost.
+void writeFileSafely(const QString& path, const FileContent& content);
 
 // Writes to a descriptor that is already open, such as standard output.
 // Throws "Stream write error" when it takes fewer bytes than given.

@@ -84,15 +84,15 @@ Surface composeCover(const RenderRequest& request, Surface opened)
 
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    FileBody body = [&](QIODevice& device) { return writeCoverBmp(device, cover); };
+    FileContent content = coverBmpContent(cover);
     if (request.format == CoverFormat::Png) {
         checkCoverFitsPng(cover);
-        body = [&](QIODevice& device) { return writeCoverPng(device, cover); };
+        content = contentOfBytes(encodeCoverPng(cover));
     }
     if (request.output == StandardStreamName)
-        writeToDescriptor(STDOUT_FILENO, body);
+        writeToDescriptor(STDOUT_FILENO, content.write);
     else
-        writeFileSafely(absoluteFilePath(request.output), body);
+        writeFileSafely(absoluteFilePath(request.output), content);
 }
 
 void renderCover(const RenderRequest& request)

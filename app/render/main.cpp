@@ -4,6 +4,7 @@
 #include "BatchRun.h"
 #include "CoverPlan.h"
 #include "EmbeddedFonts.h"
+#include "ExitSignals.h"
 #include "Failure.h"
 #include "FileNameBytes.h"
 #include "Messages.h"
@@ -129,7 +130,10 @@ int renderBatch(const quill::CoverPlan& plan, int jobs, char* programName)
     // restoring of it would race with the others'.
     std::signal(SIGPIPE, SIG_IGN);
     quill::BatchProgress progress(int(plan.covers.size()), STDERR_FILENO);
-    quill::renderCovers(plan.covers, jobs, progress);
+    {
+        const quill::ExitSignalReport summaryOnSignal([&progress] { progress.finish(); });
+        quill::renderCovers(plan.covers, jobs, progress);
+    }
     progress.finish();
     return progress.failed() > 0 ? ExitFailure : 0;
 }
@@ -161,6 +165,7 @@ int run(const quill::ParsedCommand& command, char* programName)
 
 int main(int argc, char** argv)
 {
+    quill::watchExitSignals();
     qInstallMessageHandler(dropQtRemarks);
     try {
         return run(quill::parseRenderArguments(argumentsOf(argc, argv)), argv[0]);

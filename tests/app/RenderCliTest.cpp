@@ -13,7 +13,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace quill;
@@ -41,20 +40,7 @@ bool isCharDevice(const QString& path)
     return stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-class RenderCli : public RenderInFolder {
-protected:
-    // A character device node to write to: made in the test's folder when
-    // the tests run as root, so that a save that replaced it could; the
-    // system's own otherwise, which no other user can replace.
-    QString deviceNode(const char* name, unsigned minor) const
-    {
-        if (geteuid() != 0)
-            return QStringLiteral("/dev/") + QLatin1String(name);
-        const QString node = path(QLatin1String(name));
-        EXPECT_EQ(mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, minor)), 0);
-        return node;
-    }
-};
+class RenderCli : public RenderInFolder {};
 
 } // namespace
 
@@ -354,15 +340,18 @@ TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOne)
 
 TEST_F(RenderCli, ADeviceTakesTheCoverAndStaysADevice)
 {
-    const QString null = deviceNode("null", 3);
+    const QString null = deviceNode(dir.path(), "null", 3);
     const RenderRun toNull = render({"-o", null});
     EXPECT_EQ(toNull.exitCode, 0) << toNull.err.toStdString();
     EXPECT_TRUE(isCharDevice(null));
 
-    const QString full = deviceNode("full", 7);
+    const QString full = deviceNode(dir.path(), "full", 7);
     const RenderRun toFull = render({"-o", full, "--format", "png"});
     EXPECT_EQ(toFull.exitCode, 1);
-    EXPECT_EQ(toFull.err, "Stream write error.\n");
+    EXPECT_EQ(toFull.err,
+              QStringLiteral("Stream write error. Could not write \"%1\": No space left on "
+                             "device.\n")
+                  .arg(full));
     EXPECT_TRUE(isCharDevice(full));
 }
 

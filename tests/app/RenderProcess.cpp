@@ -79,7 +79,10 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
     if (child < 0)
         return run;
     if (child == 0) {
-        // Only async-signal-safe calls from here on.
+        // Only async-signal-safe calls from here on. The renderer starts as
+        // from a terminal, whatever the test run ignores.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
         const int in = open(input.constData(), O_RDONLY);
         const int out = captureOut ? outPipe[1] : open(output.constData(), O_WRONLY);
         if (in < 0 || out < 0 || chdir(workDir.constData()) != 0)

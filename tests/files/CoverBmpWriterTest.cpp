@@ -1,5 +1,6 @@
 #include "CoverBmpWriter.h"
 
+#include "FileNameBytes.h"
 #include "Messages.h"
 #include "SystemReason.h"
 #include "TestFiles.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -146,6 +148,25 @@ TEST(CoverFile, ReplacesAnExistingFileWhateverItsName)
     EXPECT_EQ(entriesOf(dir.path()).size(), 3); // nothing else left behind
 }
 
+TEST(CoverFile, ANameThatIsNotUtf8IsWrittenByItsOwnBytes)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const Surface cover = patternSurface(5, 3);
+    for (const char* name : {"\xff.bmp", "caf\xe9.bmp", "\xd0\x9e\xd0.bmp"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = folder + '/' + name;
+        // Once new, once replacing the file the first save made.
+        for (int save = 0; save < 2; ++save)
+            writeCoverFile(fileNameFromBytes(bytes), cover);
+        QFile written(QString::fromLocal8Bit(bytes));
+        const int fd = open(bytes.constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << "no file of that name";
+        ASSERT_TRUE(written.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(written.readAll(), encodeCoverBmp(cover));
+    }
+}
+
 TEST(CoverFile, CannotCreateGivesThePathAndTheTrimmedReason)
 {
     // These paths fail for everyone, root included; the targets that fail
@@ -194,26 +215,41 @@ TEST(CoverFile, WriteFailingPartWayKeepsTheEarlierFile)
 {
     // A file-size limit makes the system refuse the write part-way, as a full
     // disk would. It is set in a child process, which reports by exit code:
-    // 0 for "Stream write error", 1 for another message, 2 for no failure.
-    QTemporaryDir dir;
-    const QString path = dir.filePath("cover.bmp");
-    const QByteArray earlier = "the earlier cover";
-    writeFile(path, earlier);
+    // 0 for the expected message, 1 for another, 2 for no failure. A file of
+    // two names is written in place, where the limit must stop the
+    // reservation before any earlier byte changes.
+    for (const bool linked : {false, true}) {
+        SCOPED_TRACE(linked ? "a second hard link" : "one link");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("cover.bmp");
+        const QByteArray earlier = "the earlier cover";
+        writeFile(path, earlier);
+        if (linked) {
+            ASSERT_EQ(link(QFile::encodeName(path).constData(),
+                           QFile::encodeName(dir.filePath("other.bmp")).constData()),
+                      0);
+        }
 
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::optional<QString> message =
-            failureOf([&] { writeCoverFile(path, patternSurface(100, 100)); });
-        _exit(!message ? 2 : *message == msg::streamWriteError() ? 0 : 1);
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const std::optional<QString> message =
+                failureOf([&] { writeCoverFile(path, patternSurface(100, 100)); });
+            const QString expected =
+                QStringLiteral("Stream write error. Could not write \"%1\": File too large")
+                    .arg(path);
+            _exit(!message ? 2 : *message == expected ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(readFile(path), earlier);
+        // No temporary file left.
+        EXPECT_EQ(entriesOf(dir.path()),
+                  (linked ? QStringList{"cover.bmp", "other.bmp"} : QStringList{"cover.bmp"}));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(readFile(path), earlier);
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"cover.bmp"}); // no temporary file left
 }

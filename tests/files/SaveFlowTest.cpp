@@ -43,6 +43,17 @@ protected:
     };
 
     void save() { saveCover(dialogs, "C:\\Фото\\cat.jpg", cover, drawCredit); }
+
+    // A save that must fail, its failure shown as the window's handlers show it.
+    void saveShowingTheFailure()
+    {
+        try {
+            save();
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            dialogs.showError(msg::withClosingDot(failure.message()));
+        }
+    }
 };
 
 } // namespace
@@ -85,12 +96,7 @@ TEST_F(SaveFlow, FailureIsShownAndTheCreditDrawnAgainOnTheNextTry)
     writeFile(dir.filePath("plain"), "a regular file");
     const QString bad = dir.filePath("plain/cover.bmp");
     dialogs.answerSave(bad);
-    try {
-        save();
-        ADD_FAILURE() << "no failure";
-    } catch (const Failure& failure) {
-        dialogs.showError(msg::withClosingDot(failure.message()));
-    }
+    saveShowingTheFailure();
     EXPECT_EQ(dialogs.errors(),
               QStringList{QStringLiteral("Cannot create file \"%1\". Not a directory.").arg(bad)});
 
@@ -100,4 +106,16 @@ TEST_F(SaveFlow, FailureIsShownAndTheCreditDrawnAgainOnTheNextTry)
     EXPECT_EQ(credits, 2);
     EXPECT_EQ(readFile(good), encodeCoverBmp(cover));
     EXPECT_TRUE(dialogs.allAnswersUsed());
+}
+
+TEST_F(SaveFlow, AWriteFailureNamesTheFileAndTheReason)
+{
+    const QString full = deviceNode(dir.path(), "full", 7);
+    dialogs.answerSave(full);
+    saveShowingTheFailure();
+    EXPECT_EQ(
+        dialogs.errors(),
+        QStringList{QStringLiteral("Stream write error. Could not write \"%1\": No space left on "
+                                   "device.")
+                        .arg(full)});
 }

@@ -66,19 +66,6 @@ struct stat statOf(const QString& path)
     return st;
 }
 
-// A character device node: made in the test's folder when the tests run as
-// root, so that a save that replaced it could; otherwise the system's own.
-QString deviceNode(const QString& folder, const char* name, unsigned minor)
-{
-    const QString system = QStringLiteral("/dev/") + QLatin1String(name);
-    if (!runningAsRoot())
-        return system;
-    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-    EXPECT_EQ(mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, minor)), 0)
-        << "mknod " << path.toStdString() << ": " << strerror(errno);
-    return path;
-}
-
 // Everything a pipe holds now, without waiting.
 QByteArray drain(int fd)
 {
@@ -124,6 +111,16 @@ QString earlierFile(Scene& scene, const QString& path, mode_t mode)
     return path;
 }
 
+// An earlier file "linked.bmp" with `mode` and a second hard link, "other name".
+QString linkedEarlierFile(Scene& scene, mode_t mode)
+{
+    const QString path = earlierFile(scene, scene.folder + "/linked.bmp", mode);
+    EXPECT_EQ(link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(scene.folder + "/other name").constData()),
+              0);
+    return path;
+}
+
 // A folder inside the scene's folder, owned by the user who saves.
 QString ownFolder(Scene& scene, const char* name, mode_t mode)
 {
@@ -141,11 +138,43 @@ void expectCharDevice(const QString& path, unsigned minor)
     EXPECT_EQ(st.st_rdev, makedev(1, minor));
 }
 
+// A file with `mode`, which may hold set-id and sticky bits, whose owner and
+// group differ (as root), so that a replacement that swapped them would show;
+// the set-id bits must survive the change of owner.
+Target specialModeFile(const char* name, mode_t mode)
+{
+    return {name,
+            [mode](Scene& s) {
+                const QString path = s.folder + "/special.bmp";
+                writeFile(path, s.earlier);
+                if (runningAsRoot()) {
+                    EXPECT_EQ(lchown(QFile::encodeName(path).constData(), 1234, 5678), 0);
+                }
+                setMode(path, mode);
+                return path;
+            },
+            false, noFailure,
+            [mode](Scene& s, const QString& path) {
+                EXPECT_EQ(readFile(path), s.cover);
+                const struct stat st = statOf(path);
+                EXPECT_EQ(st.st_mode & 07777, mode);
+                if (runningAsRoot()) {
+                    EXPECT_EQ(st.st_uid, 1234u);
+                    EXPECT_EQ(st.st_gid, 5678u);
+                }
+                EXPECT_EQ(entriesOf(s.folder), QStringList{"special.bmp"});
+            }};
+}
+
 const Target targets[] = {
     {"null device", [](Scene& s) { return deviceNode(s.folder, "null", 3); }, false, noFailure,
      [](Scene&, const QString& path) { expectCharDevice(path, 3); }},
     {"full device", [](Scene& s) { return deviceNode(s.folder, "full", 7); }, false,
-     [](const QString&) { return msg::streamWriteError(); },
+     [](const QString& path) {
+         return QStringLiteral("Stream write error. Could not write \"%1\": No space left on "
+                               "device")
+             .arg(path);
+     },
      [](Scene&, const QString& path) { expectCharDevice(path, 7); }},
     {"FIFO with a reader",
      [](Scene& s) {
@@ -161,15 +190,8 @@ const Target targets[] = {
          EXPECT_TRUE(S_ISFIFO(statOf(path).st_mode)) << "no longer a FIFO";
          EXPECT_EQ(drain(s.pipeReader), s.cover);
      }},
-    {"file with a second hard link",
-     [](Scene& s) {
-         const QString path = earlierFile(s, s.folder + "/linked.bmp", 0640);
-         EXPECT_EQ(link(QFile::encodeName(path).constData(),
-                        QFile::encodeName(s.folder + "/other name").constData()),
-                   0);
-         return path;
-     },
-     false, noFailure,
+    {"file with a second hard link", [](Scene& s) { return linkedEarlierFile(s, 0640); }, false,
+     noFailure,
      [](Scene& s, const QString& path) {
          EXPECT_EQ(readFile(path), s.cover);
          EXPECT_EQ(readFile(s.folder + "/other name"), s.cover);
@@ -177,6 +199,17 @@ const Target targets[] = {
          EXPECT_EQ(st.st_ino, s.inodeBefore);
          EXPECT_EQ(st.st_nlink, 2u);
          EXPECT_EQ(st.st_mode & 07777, 0640u);
+     }},
+    {"longer file with a second hard link",
+     [](Scene& s) {
+         // Written in place over more bytes than the cover has: none of them may stay.
+         s.earlier = QByteArray(5000, 'x');
+         return linkedEarlierFile(s, 0644);
+     },
+     false, noFailure,
+     [](Scene& s, const QString& path) {
+         EXPECT_EQ(readFile(path), s.cover);
+         EXPECT_EQ(statOf(path).st_ino, s.inodeBefore);
      }},
     {"writable file in a read-only folder",
      [](Scene& s) {
@@ -226,6 +259,8 @@ const Target targets[] = {
          }
          EXPECT_EQ(entriesOf(s.folder), QStringList{"cover.bmp"});
      }},
+    specialModeFile("set-user-id file, owner and group apart", 04741),
+    specialModeFile("set-group-id and sticky file, owner and group apart", 03741),
     {"new file", [](Scene& s) { return s.folder + "/new.bmp"; }, false, noFailure,
      [](Scene& s, const QString& path) {
          EXPECT_EQ(readFile(path), s.cover);
@@ -244,6 +279,20 @@ const Target targets[] = {
      [](Scene& s, const QString& path) {
          EXPECT_TRUE(S_ISLNK(statOf(path).st_mode)) << "the link was replaced";
          EXPECT_EQ(readFile(s.folder + "/real.bmp"), s.cover);
+     }},
+    {"dangling symbolic link, relative",
+     [](Scene& s) {
+         // The link names a file that is yet to be made, by a name taken from
+         // the link's own folder.
+         EXPECT_TRUE(QDir().mkdir(s.folder + "/links"));
+         EXPECT_EQ(symlink("../made.bmp", QFile::encodeName(s.folder + "/links/link.bmp")), 0);
+         return s.folder + "/links/link.bmp";
+     },
+     false, noFailure,
+     [](Scene& s, const QString& path) {
+         EXPECT_TRUE(S_ISLNK(statOf(path).st_mode)) << "the link was replaced";
+         EXPECT_EQ(readFile(s.folder + "/made.bmp"), s.cover);
+         EXPECT_EQ(entriesOf(s.folder), (QStringList{"links", "made.bmp"}));
      }},
     {"folder", [](Scene& s) { return ownFolder(s, "folder", 0755); }, false,
      [](const QString& path) { return msg::cannotCreateFile(path, "Is a directory"); },

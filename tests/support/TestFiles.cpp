@@ -3,8 +3,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace quill::test {
 
@@ -54,6 +58,16 @@ QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString deviceNode(const QString& folder, const char* name, unsigned minor)
+{
+    if (geteuid() != 0)
+        return QStringLiteral("/dev/") + QLatin1String(name);
+    const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+    EXPECT_EQ(mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, minor)), 0)
+        << "mknod " << path.toStdString() << ": " << strerror(errno);
+    return path;
 }
 
 uint8_t patternByte(int32_t x, int32_t y, int channel)

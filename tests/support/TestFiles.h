@@ -19,6 +19,12 @@ QByteArray readFile(const QString& path);
 // The names in a folder, hidden ones too, without "." and "..".
 QStringList entriesOf(const QString& folder);
 
+// A character device node of the memory driver (minor 3 null, 7 full) to
+// save to: made in `folder` when the tests run as root, so that a save that
+// replaced it could; otherwise the system's own in /dev, which no other user
+// can replace.
+QString deviceNode(const QString& folder, const char* name, unsigned minor);
+
 // A surface whose every pixel has its own colour.
 Surface patternSurface(int32_t width, int32_t height);
 uint8_t patternByte(int32_t x, int32_t y, int channel); // channel 0 blue, 1 green, 2 red

@@ -1,0 +1,102 @@
+#include "TemporaryFiles.h"
+
+#include "UnnamedFile.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+// A name that no other file is likely to have; a clash is tried again.
+constexpr int NameAttempts = 100;
+
+struct Registry {
+    std::mutex mutex;
+    QSet<QByteArray> names;
+};
+
+// Never destroyed: a thread may still use it while the process ends.
+Registry& registry()
+{
+    static Registry* const instance = new Registry;
+    return *instance;
+}
+
+QByteArray randomHiddenName(const QByteArray& folder)
+{
+    return folder + ".quillbox-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+} // namespace
+
+int createTemporaryFile(const QByteArray& folder, mode_t mode, QByteArray& name)
+{
+    Registry& files = registry();
+    const std::lock_guard lock(files.mutex);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
+        const QByteArray candidate = randomHiddenName(folder);
+        const int fd = ::open(candidate.constData(), O_WRONLY | O_CLOEXEC | O_CREAT | O_EXCL, mode);
+        if (fd >= 0) {
+            files.names.insert(candidate);
+            name = candidate;
+            return fd;
+        }
+        error = errno;
+    }
+    errno = error;
+    return -1;
+}
+
+int renameTemporaryFile(const QByteArray& name, const QByteArray& target)
+{
+    Registry& files = registry();
+    const std::lock_guard lock(files.mutex);
+    if (::rename(name.constData(), target.constData()) != 0)
+        return errno;
+    files.names.remove(name);
+    return 0;
+}
+
+int replaceByUnnamedFile(int fd, const QByteArray& folder, const QByteArray& target)
+{
+    Registry& files = registry();
+    const std::lock_guard lock(files.mutex);
+    int error = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && error == EEXIST; ++attempt) {
+        const QByteArray name = randomHiddenName(folder);
+        error = linkUnnamedFile(fd, name);
+        if (error != 0)
+            continue;
+        if (::rename(name.constData(), target.constData()) == 0)
+            return 0;
+        error = errno;
+        ::unlink(name.constData());
+        return error;
+    }
+    return error;
+}
+
+void removeTemporaryFile(const QByteArray& name)
+{
+    Registry& files = registry();
+    const std::lock_guard lock(files.mutex);
+    ::unlink(name.constData());
+    files.names.remove(name);
+}
+
+void removeTemporaryFilesBeforeExit()
+{
+    Registry& files = registry();
+    files.mutex.lock(); // never unlocked: the process ends holding it
+    for (const QByteArray& name : std::as_const(files.names))
+        ::unlink(name.constData());
+    files.names.clear();
+}
+
+} // namespace quill
