@@ -441,7 +441,7 @@ TEST_F(RenderCli, ABrokenPngLeavesOnlyItsFailureLineOnStandardError)
     QStringList lines = batch.err.split('\n');
     lines.sort();
     EXPECT_EQ(lines, QStringList({"", "0 covers written, 3 failed",
-                                  "again.png: Bitmap image is not valid.",
-                                  "data.png: Bitmap image is not valid.",
-                                  "header.png: Bitmap image is not valid."}));
+                                  "cover 1 (header.png): Bitmap image is not valid.",
+                                  "cover 2 (data.png): Bitmap image is not valid.",
+                                  "cover 3 (again.png): Bitmap image is not valid."}));
 }
