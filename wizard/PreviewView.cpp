@@ -59,19 +59,19 @@ void PreviewView::paintEvent(QPaintEvent*)
 void PreviewView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mousePressed(p.x(), p.y());
+    emit mousePressed(p.x(), p.y(), event->button());
 }
 
 void PreviewView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mouseMoved(p.x(), p.y());
+    emit mouseMoved(p.x(), p.y(), event->buttons());
 }
 
 void PreviewView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mouseReleased(p.x(), p.y());
+    emit mouseReleased(p.x(), p.y(), event->button());
 }
 
 } // namespace quill

@@ -21,9 +21,10 @@ public:
     QImage& image();
 
 signals:
-    void mousePressed(int x, int y);
-    void mouseMoved(int x, int y);
-    void mouseReleased(int x, int y);
+    void mousePressed(int x, int y, Qt::MouseButton button);
+    // `buttons`: those held during the move.
+    void mouseMoved(int x, int y, Qt::MouseButtons buttons);
+    void mouseReleased(int x, int y, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
