@@ -451,8 +451,9 @@ TEST_F(MainWindowTest, TheFocusedControlCarriesABrightRing)
                                                             form.topColorLabel, form.topRedEdit}) {
         SCOPED_TRACE(control->objectName().toStdString());
         control->parentWidget()->show();
-        form.exitButton->setFocus();
-        form.backButton->setFocus();
+        (control == form.exitButton ? static_cast<QWidget*>(form.captionEdit) : form.exitButton)
+            ->setFocus();
+        ASSERT_FALSE(control->hasFocus());
         const int unfocused = ringPixels(control);
         control->setFocus();
         ASSERT_TRUE(control->hasFocus());

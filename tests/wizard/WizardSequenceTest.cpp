@@ -296,16 +296,18 @@ TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
     ASSERT_EQ(step(), 0);
     const Surface composed = cover();
     const QString title = form.titleLabel->text();
+    const QString opened = picturePath;
     const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
     QFile file(junk);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture at all, but long enough for a header");
     file.close();
     openPicture(junk);
+    picturePath = opened; // the picture the wizard goes on with
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
     EXPECT_TRUE(sameCover(cover(), composed));
     EXPECT_EQ(form.titleLabel->text(), title);
-    EXPECT_EQ(run.openedPath(), picturePath);
+    EXPECT_EQ(run.openedPath(), opened);
 
     // The wizard goes on with the picture the user had.
     forwardTo(5);
