@@ -190,5 +190,5 @@ TEST_F(OpenFlow, OnlyAnOpenedPictureNamesTheNextCover)
     Surface cover(4, 4);
     dialogs.cancelSave();
     saveCover(dialogs, kept, cover, [] {});
-    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover pic.jpg"});
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover pic.bmp"});
 }
