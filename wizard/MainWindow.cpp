@@ -197,6 +197,11 @@ QLineEdit* MainWindow::makeEdit(QWidget* panel, Field field, int left, int top, 
 {
     auto* edit = new QLineEdit(defaultFieldText(field), panel);
     edit->setStyle(focusRingStyle_);
+    // Enter in a field goes on to the next page, where that can be done.
+    connect(edit, &QLineEdit::returnPressed, this, [this] {
+        if (nextButton->isEnabled())
+            nextButton->click();
+    });
     edit->setObjectName(fieldName(field));
     // Free text of any length: only the conversion decides what is valid.
     edit->setMaxLength(std::numeric_limits<int>::max());

@@ -31,8 +31,7 @@ PreviewDrag::PreviewDrag(MainWindow& window, Composer& composer)
 
 void PreviewDrag::showPreview()
 {
-    scaledCopy(window_.previewView->image(), *composer_.cover.bitmap);
-    window_.previewView->repaint();
+    window_.previewView->drawFrom(*composer_.cover.bitmap);
 }
 
 void PreviewDrag::startDrag(int32_t x, int32_t y, Qt::MouseButton button)

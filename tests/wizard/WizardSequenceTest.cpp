@@ -179,6 +179,25 @@ TEST_F(WizardSequenceTest, ALongFileNameIsShortenedInTheTitleAndWholeInItsToolti
     EXPECT_TRUE(form.titleLabel->toolTip().isEmpty());
 }
 
+TEST_F(WizardSequenceTest, EnterInAFieldGoesForwardWhereForwardIsEnabled)
+{
+    // Before a picture is opened "Далее >" is disabled: Enter does nothing.
+    QTest::keyClick(form.captionEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 0);
+    openDefaultPicture();
+    QTest::keyClick(form.captionEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 1);
+    type(Field::CoverWidth, QStringLiteral("640"));
+    QTest::keyClick(form.coverWidthEdit, Qt::Key_Enter);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(run.composer().cover.width, 640);
+    // A failing field keeps the page, as the button does.
+    type(Field::TopRed, QStringLiteral("x"));
+    QTest::keyClick(form.topRedEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
 TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
 {
     back();
