@@ -1,3 +1,4 @@
+#include "CloseOnSignals.h"
 #include "EmbeddedFonts.h"
 #include "FileNameBytes.h"
 #include "QtDialogs.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     quill::WizardRun run(dialogs);
     dialogs.setParentWindow(&run.window());
     run.window().showCentred();
+    quill::closeOnTerminationSignals(run.window());
     // QApplication has taken its own options out of argv. Names are the
     // system's bytes, also where they are not UTF-8.
     QStringList arguments;

@@ -21,9 +21,11 @@ Composer::Composer(const FieldSource& fields) : fields_(fields)
 
 void Composer::openPicture(const std::function<Surface()>& decode)
 {
+    // Decoded first: a file that fails leaves the images the user had.
+    Surface decoded = decode();
     createBitmap(picture.bitmap, 800, 600);
     createBitmap(cover.bitmap, 800, 600);
-    *picture.bitmap = decode();
+    *picture.bitmap = std::move(decoded);
 }
 
 void Composer::openPicture(Surface decoded)

@@ -6,6 +6,7 @@
 #include "ImageRecord.h"
 #include "Settings.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -48,10 +49,11 @@ public:
     // background pass for the cover, and the later passes read it.
     Gradient& gradient() { return gradient_; }
 
-    // Opening a picture: both images get new white 800 × 600 bitmaps, then the
-    // picture's bitmap takes what `decode` returns, so a picture that fails to
-    // decode leaves both white. rows, placement and caption are left for
-    // readPicture and applySize.
+    // Opening a picture: `decode` runs first, and only when it returns do both
+    // images get new white 800 × 600 bitmaps and the picture's bitmap take the
+    // decoded pixels; a picture that fails to decode leaves both images as
+    // they were. Rows, placement and caption are left for readPicture and
+    // applySize.
     void openPicture(const std::function<Surface()>& decode);
     void openPicture(Surface decoded);
 
@@ -91,6 +93,7 @@ public:
     // four diagonal offsets, then black, in "Tahoma" at the first size from 12
     // points down that is narrower than CoverWidth - 5. The style is whatever
     // the cover's surface holds (bold after any paintPictureWithReflection).
+    // Drawn again on a cover that still holds it as drawn, it changes no pixel.
     void drawCredit();
 
     // The passes' inner operations.
@@ -116,6 +119,14 @@ private:
     Gradient gradient_;
     GradientRows rowColors_{gradient_};
     ImageRecord working_;
+    // The rows the last credit line was drawn on, as it left them.
+    struct CreditRows {
+        int32_t top = 0;
+        int32_t width = -1;
+        int32_t height = -1;
+        QByteArray rows;
+    };
+    CreditRows lastCredit_;
 };
 
 } // namespace quill

@@ -40,7 +40,11 @@ FieldValues::FieldValues()
 
 int32_t fieldInteger(const FieldSource& source, Field field)
 {
-    return parseInteger(source.fieldText(field));
+    try {
+        return parseInteger(source.fieldText(field));
+    } catch (const Failure& failure) {
+        throw FieldFailure(failure.message(), field);
+    }
 }
 
 uint8_t fieldByte(const FieldSource& source, Field field)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Failure.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -55,8 +57,19 @@ private:
     std::array<QString, FieldCount> texts_;
 };
 
+// A field whose text is not an integer: the conversion's failure, with the
+// field it came from, so that the window can show the user where it is.
+class FieldFailure : public Failure {
+public:
+    FieldFailure(QString message, Field field) : Failure(std::move(message)), field_(field) {}
+    Field field() const { return field_; }
+
+private:
+    Field field_;
+};
+
 // The field's text through the standard integer conversion; a text that is
-// not an integer throws "'<text>' is not a valid integer value".
+// not an integer throws FieldFailure "'<text>' is not a valid integer value".
 int32_t fieldInteger(const FieldSource& source, Field field);
 
 // The low 8 bits of the field's integer: what a colour value's byte keeps.

@@ -7,7 +7,11 @@ namespace quill {
 
 QString defaultSaveName(const QString& path)
 {
-    return QStringLiteral("Cover ") + fileNameOf(path);
+    // The picture's own extension would promise a format the cover is not in.
+    const QString name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    return QStringLiteral("Cover ") + stem + QStringLiteral(".bmp");
 }
 
 void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,

@@ -8,8 +8,10 @@
 
 namespace quill {
 
-// "Cover " followed by the file name of `path`: everything after its last
-// '/' or '\' (the whole path when it has neither). The extension stays.
+// "Cover " followed by the file name of `path` (everything after its last
+// '/' or '\', the whole path when it has neither) with its extension, if it
+// has one, replaced by ".bmp", the format the cover is written in. A name
+// that starts with its only dot (".hidden") has no extension.
 QString defaultSaveName(const QString& path);
 
 // Saving the finished cover, in this order: draw the credit line

@@ -1,7 +1,12 @@
 #include "AutoSizeLabel.h"
 
+#include "FocusRingStyle.h"
+
+#include <QAccessibleWidget>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace quill {
 
@@ -28,6 +33,31 @@ void AutoSizeLabel::changeEvent(QEvent* event)
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : AutoSizeLabel(text, parent)
 {
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->isAutoRepeat())
+            return;
+        emit clicked();
+        return;
+    default:
+        AutoSizeLabel::keyPressEvent(event);
+    }
+}
+
+void ClickableLabel::paintEvent(QPaintEvent* event)
+{
+    AutoSizeLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        paintFocusRing(painter, rect());
+    }
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event)
@@ -46,6 +76,51 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
     AutoSizeLabel::mouseReleaseEvent(event);
     if (click)
         emit clicked();
+}
+
+namespace {
+
+class AccessibleClickableLabel : public QAccessibleWidget {
+public:
+    explicit AccessibleClickableLabel(ClickableLabel* label)
+        : QAccessibleWidget(label, QAccessible::Button)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<const ClickableLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == pressAction())
+            emit static_cast<ClickableLabel*>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface* accessibleLabelFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("quill::ClickableLabel"))
+        return nullptr;
+    if (auto* label = qobject_cast<ClickableLabel*>(object))
+        return new AccessibleClickableLabel(label);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleLabels()
+{
+    QAccessible::installFactory(accessibleLabelFactory);
 }
 
 } // namespace quill

@@ -20,7 +20,9 @@ protected:
 };
 
 // A label that reports a click: a left-button press and release on the label.
-// The pointer turns into the pointing hand over it, as over a link.
+// The pointer turns into the pointing hand over it, as over a link. It takes
+// the keyboard focus like a button, shows the focus ring, and Space or Enter
+// click it; screen readers are told it is a button (installAccessibleLabels).
 class ClickableLabel : public AutoSizeLabel {
     Q_OBJECT
 public:
@@ -32,9 +34,15 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;
 };
+
+// Makes screen readers see every ClickableLabel as a push button with its
+// text as its name, which their press action clicks. Call once per process.
+void installAccessibleLabels();
 
 } // namespace quill

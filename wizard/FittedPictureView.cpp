@@ -37,9 +37,14 @@ void FittedPictureView::paintEvent(QPaintEvent*)
     const QRect target = fittedRect();
     if (target.isEmpty())
         return;
-    if (fitted_.size() != target.size()) {
-        fitted_ = QImage(target.size(), QImage::Format_BGR888);
+    // Scaled at the screen's own resolution, so that a screen of two device
+    // pixels per pixel shows the picture's detail, not its enlargement.
+    const qreal ratio = devicePixelRatioF();
+    const QSize deviceSize = (QSizeF(target.size()) * ratio).toSize();
+    if (fitted_.size() != deviceSize || fitted_.devicePixelRatio() != ratio) {
+        fitted_ = QImage(deviceSize, QImage::Format_BGR888);
         scaledCopy(fitted_, picture_);
+        fitted_.setDevicePixelRatio(ratio);
     }
     QPainter painter(this);
     painter.drawImage(target.topLeft(), fitted_);

@@ -9,10 +9,13 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QMimeData>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace quill {
 namespace {
@@ -50,13 +53,6 @@ void setBase(QLineEdit* edit, const QColor& colour)
     edit->setPalette(p);
 }
 
-QPushButton* makeButton(const QString& text, QWidget* parent, int width, int height)
-{
-    auto* button = new QPushButton(text, parent);
-    button->resize(width, height);
-    return button;
-}
-
 AutoSizeLabel* makeLabel(const QString& text, QWidget* parent, int left, int top)
 {
     auto* label = new AutoSizeLabel(text, parent);
@@ -84,12 +80,29 @@ QString titleForPath(const QString& path)
     return wizardTitle() + QStringLiteral(": ") + fileNameOf(path);
 }
 
+void MainWindow::showTitleFor(const QString& path)
+{
+    const QString prefix = wizardTitle() + QStringLiteral(": ");
+    const QString name = fileNameOf(path);
+    const QFontMetrics metrics(titleLabel->font());
+    // What the label adds around its text, and a margin at the window's edge.
+    const int frame =
+        titleLabel->sizeHint().width() - metrics.horizontalAdvance(titleLabel->text());
+    const int room =
+        backdropView->width() - titleLabel->x() - frame - 8 - metrics.horizontalAdvance(prefix);
+    const QString shown = metrics.elidedText(name, Qt::ElideMiddle, std::max(room, 0));
+    titleLabel->setText(prefix + shown);
+    titleLabel->setToolTip(shown == name ? QString() : prefix + name);
+}
+
 MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint),
-      dialogs_(dialogs)
+      dialogs_(dialogs), focusRingStyle_(new FocusRingStyle())
 {
+    focusRingStyle_->setParent(this);
+    installAccessibleLabels();
     setWindowTitle(QStringLiteral("Quillbox"));
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);
@@ -114,6 +127,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent
     buildShadowPage();
     setTabOrders();
     nameComponents();
+    nameFieldsForScreenReaders();
 
     bindHandler(exitButton, &QPushButton::clicked, [this] { exitWizard(); });
 
@@ -168,9 +182,26 @@ void MainWindow::nameComponents()
         widget->setObjectName(QLatin1String(name));
 }
 
+QPushButton* MainWindow::makeButton(const QString& text, QWidget* parent, int width, int height)
+{
+    auto* button = new QPushButton(text, parent);
+    button->resize(width, height);
+    button->setStyle(focusRingStyle_);
+    // Enter presses a focused button as Space does; outside a dialog Qt does
+    // that only for buttons that are auto-default.
+    button->setAutoDefault(true);
+    return button;
+}
+
 QLineEdit* MainWindow::makeEdit(QWidget* panel, Field field, int left, int top, int width)
 {
     auto* edit = new QLineEdit(defaultFieldText(field), panel);
+    edit->setStyle(focusRingStyle_);
+    // Enter in a field goes on to the next page, where that can be done.
+    connect(edit, &QLineEdit::returnPressed, this, [this] {
+        if (nextButton->isEnabled())
+            nextButton->click();
+    });
     edit->setObjectName(fieldName(field));
     // Free text of any length: only the conversion decides what is valid.
     edit->setMaxLength(std::numeric_limits<int>::max());
@@ -261,17 +292,48 @@ void MainWindow::buildShadowPage()
 
 void MainWindow::setTabOrders()
 {
-    // The window's buttons, then each panel's controls, panels in page order.
+    // The window's buttons, then each panel's controls, panels in page order;
+    // a colour label comes before its fields, so its dialog can be reached
+    // from the keyboard.
     QWidget* const order[] = {
-        nextButton,           backButton,         exitButton,           openButton,
-        captionEdit,          coverWidthEdit,     coverHeightEdit,      topRedEdit,
-        topGreenEdit,         topBlueEdit,        bottomRedEdit,        bottomGreenEdit,
-        bottomBlueEdit,       transparentRedEdit, transparentGreenEdit, transparentBlueEdit,
-        reflectionLengthEdit, startShadingEdit,   shadowLengthEdit,     shadowRedEdit,
-        shadowGreenEdit,      shadowBlueEdit,     shadowAngleEdit,
+        nextButton,         backButton,           exitButton,          openButton,
+        captionEdit,        coverWidthEdit,       coverHeightEdit,     topColorLabel,
+        topRedEdit,         topGreenEdit,         topBlueEdit,         bottomColorLabel,
+        bottomRedEdit,      bottomGreenEdit,      bottomBlueEdit,      transparentColorLabel,
+        transparentRedEdit, transparentGreenEdit, transparentBlueEdit, reflectionLengthEdit,
+        startShadingEdit,   shadowLengthEdit,     shadowColorLabel,    shadowRedEdit,
+        shadowGreenEdit,    shadowBlueEdit,       shadowAngleEdit,
     };
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+}
+
+void MainWindow::nameFieldsForScreenReaders()
+{
+    const std::pair<QLabel*, std::vector<QLineEdit*>> labelled[] = {
+        {captionLabel, {captionEdit}},
+        {widthLabel, {coverWidthEdit}},
+        {heightLabel, {coverHeightEdit}},
+        {topColorLabel, {topRedEdit, topGreenEdit, topBlueEdit}},
+        {bottomColorLabel, {bottomRedEdit, bottomGreenEdit, bottomBlueEdit}},
+        {transparentColorLabel, {transparentRedEdit, transparentGreenEdit, transparentBlueEdit}},
+        {reflectionLengthLabel, {reflectionLengthEdit}},
+        {startShadingLabel, {startShadingEdit}},
+        {shadowLengthLabel, {shadowLengthEdit}},
+        {shadowAngleLabel, {shadowAngleEdit}},
+        {shadowColorLabel, {shadowRedEdit, shadowGreenEdit, shadowBlueEdit}},
+    };
+    const QString channels[] = {QStringLiteral("красный"), QStringLiteral("зелёный"),
+                                QStringLiteral("синий")};
+    for (const auto& [label, edits] : labelled) {
+        const QString name = label->text().trimmed();
+        if (edits.size() == 1) {
+            edits.front()->setAccessibleName(name);
+            continue;
+        }
+        for (size_t i = 0; i < edits.size(); ++i)
+            edits[i]->setAccessibleName(name + QStringLiteral(", ") + channels[i]);
+    }
 }
 
 QString MainWindow::fieldText(Field field) const
@@ -306,11 +368,18 @@ void MainWindow::arrangeComponents(Gradient& gradient)
     for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel})
         panel->setGeometry(picturePanel->geometry());
 
-    previewView->setGeometry(30, titleLabel->height() + 30, W - 360, H - 90 - titleLabel->height());
+    previewView->setGeometry(initialPreviewBox());
     previewView->hide();
     welcomeView->setGeometry(previewView->geometry());
 
     versionLabel->move(8, H - 8 - versionLabel->height());
+}
+
+QRect MainWindow::initialPreviewBox() const
+{
+    const int W = backdropView->width();
+    const int H = backdropView->height();
+    return QRect(30, titleLabel->height() + 30, W - 360, H - 90 - titleLabel->height());
 }
 
 void MainWindow::placeFirstPage()

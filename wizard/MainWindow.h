@@ -7,6 +7,7 @@
 #include "ErrorDisplay.h"
 #include "Fields.h"
 #include "FittedPictureView.h"
+#include "FocusRingStyle.h"
 #include "Gradient.h"
 #include "PreviewView.h"
 
@@ -56,6 +57,15 @@ public:
     // Places the first page's panel (picturePanel) in the panel column: below the
     // page name, down to the buttons. Every other page's panel takes its place.
     void placeFirstPage();
+
+    // The picture area as the window lays it out: the welcome picture's
+    // place, and the preview's before any fit.
+    QRect initialPreviewBox() const;
+
+    // The title line for an opened file: titleForPath, with the file's name
+    // shortened in its middle by "…" where the whole would pass the window's
+    // right edge; the whole title is then the title line's tooltip.
+    void showTitleFor(const QString& path);
 
     // Shows the window centred on its screen, its frame offering closing and
     // moving only.
@@ -143,10 +153,15 @@ private:
     void buildShadowPage();
     void setTabOrders();
     void nameComponents();
+    // The names screen readers give the edit fields: their labels' texts.
+    void nameFieldsForScreenReaders();
+    QPushButton* makeButton(const QString& text, QWidget* parent, int width, int height);
     QLineEdit* makeEdit(QWidget* panel, Field field, int left, int top, int width);
     void arrangeComponents(Gradient& gradient);
 
     UserDialogs& dialogs_;
+    // The style of the buttons and edit fields, with the focus ring.
+    FocusRingStyle* focusRingStyle_;
     std::array<QLineEdit*, FieldCount> fields_{};
 };
 

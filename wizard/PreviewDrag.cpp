@@ -31,33 +31,42 @@ PreviewDrag::PreviewDrag(MainWindow& window, Composer& composer)
 
 void PreviewDrag::showPreview()
 {
-    scaledCopy(window_.previewView->image(), *composer_.cover.bitmap);
-    window_.previewView->repaint();
+    window_.previewView->drawFrom(*composer_.cover.bitmap);
 }
 
-void PreviewDrag::startDrag(int32_t x, int32_t y)
+void PreviewDrag::startDrag(int32_t x, int32_t y, Qt::MouseButton button)
 {
     const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
     const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
     if (!hitsPicture(composer_.picture, cx, cy))
         return;
     dragging = true;
+    dragButton_ = button;
     dragX = cx;
     dragY = cy;
 }
 
-void PreviewDrag::dragTo(int32_t x, int32_t y)
+void PreviewDrag::dragTo(int32_t x, int32_t y, Qt::MouseButtons held)
 {
     if (!dragging)
         return;
-    const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
-    const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
-
-    composer_.movePicture(wrapSub(cx, dragX), wrapSub(cy, dragY));
-    dragX = cx;
-    dragY = cy;
-    composer_.recompose();
-    showPreview();
+    if (!held.testFlag(dragButton_)) {
+        endDrag();
+        return;
+    }
+    // A move that fails ends the drag: the user mends the field, then drags again.
+    try {
+        const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
+        const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
+        composer_.movePicture(wrapSub(cx, dragX), wrapSub(cy, dragY));
+        dragX = cx;
+        dragY = cy;
+        composer_.recompose();
+        showPreview();
+    } catch (...) {
+        endDrag();
+        throw;
+    }
 }
 
 void PreviewDrag::endDrag()

@@ -2,6 +2,7 @@
 
 #include "ImageRecord.h"
 
+#include <Qt>
 #include <cstdint>
 
 namespace quill {
@@ -39,15 +40,17 @@ public:
     void showPreview();
 
     // Position relative to the preview's top-left corner; any button. A hit
-    // starts the drag anew; a miss changes nothing. Neither recomposes.
-    void startDrag(int32_t x, int32_t y);
+    // starts the drag anew, held by `button`; a miss changes nothing. Neither
+    // recomposes.
+    void startDrag(int32_t x, int32_t y, Qt::MouseButton button);
 
     // During a drag: moves the picture and the drag position, then runs the
     // background, shadow and caption/picture/reflection passes and
-    // showPreview, also when the mapped position did not change. A failing
-    // pass leaves the new position, dragging and the unredrawn preview; the
-    // next move tries again.
-    void dragTo(int32_t x, int32_t y);
+    // showPreview, also when the mapped position did not change. A move
+    // without the drag's button held ends the drag instead (its release went
+    // elsewhere, such as to a message box), and so does a failing pass, which
+    // leaves the new position and the unredrawn preview.
+    void dragTo(int32_t x, int32_t y, Qt::MouseButtons held);
 
     // Any button's release ends the drag.
     void endDrag();
@@ -58,6 +61,7 @@ public:
     int32_t dragY = 0;
 
 private:
+    Qt::MouseButton dragButton_ = Qt::NoButton;
     MainWindow& window_;
     Composer& composer_;
 };

@@ -7,7 +7,12 @@ namespace quill {
 
 void fitPreviewToCover(MainWindow& window, int32_t coverWidth, int32_t coverHeight)
 {
-    const QRect bounds = window.previewView->geometry();
+    // A preview that an empty cover side collapsed would stay collapsed for
+    // ever, fits accumulating: a cover that can be shown starts again from
+    // the window's own picture area.
+    QRect bounds = window.previewView->geometry();
+    if ((bounds.width() <= 0 || bounds.height() <= 0) && coverWidth > 0 && coverHeight > 0)
+        bounds = window.initialPreviewBox();
     const QRect outer = window.frameGeometry();
     const PreviewBox box =
         fitPreview({bounds.x(), bounds.y(), bounds.width(), bounds.height()}, coverWidth,

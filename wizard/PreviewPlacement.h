@@ -10,6 +10,8 @@ class MainWindow;
 // proportions from its current bounds (see fitPreview), with the window's
 // outer size, frame and title bar included, and titleLabel's height, then moves
 // and resizes previewView. Its image takes the new size at the next drawing.
+// A preview collapsed to 0 pixels wide or high is fitted from the window's
+// initial preview box instead, when the cover has both sides above 0.
 // Where the window has no frame yet (not shown, or a platform without
 // decorations) the outer size is the client size.
 void fitPreviewToCover(MainWindow& window, int32_t coverWidth, int32_t coverHeight);

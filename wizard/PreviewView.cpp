@@ -37,13 +37,34 @@ QImage& PreviewView::image()
     return image_;
 }
 
+QSize PreviewView::deviceSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void PreviewView::drawFrom(const Surface& cover)
+{
+    scaledCopy(image(), cover);
+    if (devicePixelRatioF() > 1 && !size().isEmpty()) {
+        if (deviceImage_.size() != deviceSize())
+            deviceImage_ = QImage(deviceSize(), QImage::Format_BGR888);
+        scaledCopy(deviceImage_, cover);
+        deviceImage_.setDevicePixelRatio(devicePixelRatioF());
+    } else {
+        deviceImage_ = QImage();
+    }
+    repaint();
+}
+
 void PreviewView::paintEvent(QPaintEvent*)
 {
-    const QImage& shown = image();
+    const bool fine = !deviceImage_.isNull() && deviceImage_.size() == deviceSize();
+    const QImage& shown = fine ? deviceImage_ : image();
     if (shown.isNull())
         return;
     if (display_.size() != shown.size())
         display_ = QImage(shown.size(), QImage::Format_RGB32);
+    display_.setDevicePixelRatio(shown.devicePixelRatio());
     const int width = shown.width();
     const int height = shown.height();
     for (int y = 0; y < height; ++y) {
@@ -59,19 +80,19 @@ void PreviewView::paintEvent(QPaintEvent*)
 void PreviewView::mousePressEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mousePressed(p.x(), p.y());
+    emit mousePressed(p.x(), p.y(), event->button());
 }
 
 void PreviewView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mouseMoved(p.x(), p.y());
+    emit mouseMoved(p.x(), p.y(), event->buttons());
 }
 
 void PreviewView::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    emit mouseReleased(p.x(), p.y());
+    emit mouseReleased(p.x(), p.y(), event->button());
 }
 
 } // namespace quill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Surface.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -20,10 +22,17 @@ public:
     // sizes and the rest is black until the next drawing.
     QImage& image();
 
+    // Draws the whole cover scaled into image() and repaints the view at
+    // once. On a screen of more than one device pixel per pixel the view is
+    // painted from the cover at the screen's own resolution, not from
+    // image() enlarged.
+    void drawFrom(const Surface& cover);
+
 signals:
-    void mousePressed(int x, int y);
-    void mouseMoved(int x, int y);
-    void mouseReleased(int x, int y);
+    void mousePressed(int x, int y, Qt::MouseButton button);
+    // `buttons`: those held during the move.
+    void mouseMoved(int x, int y, Qt::MouseButtons buttons);
+    void mouseReleased(int x, int y, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,7 +41,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The size of the view in device pixels, with its ratio.
+    QSize deviceSize() const;
+
     QImage image_;
+    // The cover at the screen's resolution, where that is finer than image_.
+    QImage deviceImage_;
     // The image in the 32-bit format the window's surfaces draw from directly,
     // kept between paints so that a repaint allocates nothing and the toolkit
     // converts nothing.

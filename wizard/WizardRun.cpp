@@ -70,7 +70,7 @@ void WizardRun::showOpened(OpenOutcome outcome)
     if (outcome != OpenOutcome::Opened)
         return;
     window_.nextButton->setEnabled(true);
-    window_.titleLabel->setText(titleForPath(openedPath_));
+    window_.showTitleFor(openedPath_);
 }
 
 void WizardRun::connectHandlers()
@@ -91,12 +91,13 @@ void WizardRun::connectHandlers()
     f.bindHandler(f.shadowColorLabel, &ClickableLabel::clicked,
                   [this] { colorPickers_.pickShadowColor(); });
 
-    f.bindHandler(f.previewView, &PreviewView::mousePressed,
-                  [this](int x, int y) { preview_.startDrag(x, y); });
+    f.bindHandler(
+        f.previewView, &PreviewView::mousePressed,
+        [this](int x, int y, Qt::MouseButton button) { preview_.startDrag(x, y, button); });
     f.bindHandler(f.previewView, &PreviewView::mouseMoved,
-                  [this](int x, int y) { preview_.dragTo(x, y); });
+                  [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
     f.bindHandler(f.previewView, &PreviewView::mouseReleased,
-                  [this](int, int) { preview_.endDrag(); });
+                  [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
 }
 
 } // namespace quill

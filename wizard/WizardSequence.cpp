@@ -6,6 +6,7 @@
 #include "PreviewPlacement.h"
 #include "SaveCover.h"
 
+#include <QLineEdit>
 #include <array>
 
 namespace quill {
@@ -61,8 +62,9 @@ void WizardSequence::goForward()
     window_.backButton->setEnabled(true);
     if (BevelPanel* MainWindow::*panel = row(page_).panel)
         (window_.*panel)->hide();
-    if (auto work = row(next).enteredForwards)
-        (this->*work)();
+    // A failure keeps the user on the page being left, whole, where the
+    // field can be mended.
+    runEnteringWork(row(next).enteredForwards, [this] { showPage(page_); });
     showPage(next);
     page_ = next;
     if (row(page_).showsCover) {
@@ -81,16 +83,48 @@ void WizardSequence::goBack()
     if (BevelPanel* MainWindow::*panel = row(page_).panel)
         (window_.*panel)->hide();
     showPage(previous);
-    if (auto work = row(previous).enteredBackwards)
-        (this->*work)();
-    page_ = previous;
+    // Going back always arrives, so that a failing field on an earlier page
+    // can be reached; only the preview is not redrawn after a failure.
+    runEnteringWork(row(previous).enteredBackwards, [this, previous] { settleOn(previous); });
+    settleOn(previous);
+    preview_.showPreview();
+}
+
+void WizardSequence::settleOn(Page page)
+{
+    page_ = page;
     if (page_ == Page::Picture)
         window_.backButton->setEnabled(false);
     if (!row(page_).showsCover) {
         window_.previewView->hide();
         window_.welcomeView->show();
     }
-    preview_.showPreview();
+}
+
+void WizardSequence::runEnteringWork(void (WizardSequence::*work)(),
+                                     const std::function<void()>& onFailure)
+{
+    if (work == nullptr)
+        return;
+    try {
+        (this->*work)();
+    } catch (const FieldFailure& failure) {
+        onFailure();
+        focusField(failure.field());
+        throw;
+    } catch (...) {
+        onFailure();
+        throw;
+    }
+}
+
+void WizardSequence::focusField(Field field)
+{
+    QLineEdit* edit = window_.field(field);
+    if (!edit->isVisibleTo(&window_))
+        return;
+    edit->setFocus();
+    edit->selectAll();
 }
 
 void WizardSequence::showPage(Page page)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "Fields.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace quill {
 
@@ -26,10 +29,12 @@ QString pageName(Page page);
 // hidden, the entered page's name and panel are shown, then its work runs.
 // Then the page changes, the picture area is settled and the preview redrawn.
 //
-// A failure in a page's work leaves the handler at that point: what ran
-// stays done, and the current page, the buttons and the picture area keep
-// what they had, with no redraw. Going forward the left page's panel is then
-// hidden with no page shown; going back the target page is already shown.
+// A failure in a page's work leaves the handler with no redraw of the
+// preview, and what ran stays done. Going forward the user stays on the page
+// being left, its name and panel shown, the buttons and the picture area as
+// they were. Going back the target page is entered all the same. Either way
+// a field whose text failed gets the focus, its text selected, when it is on
+// the page shown.
 class WizardSequence {
 public:
     // `openedPath` is the name the open dialog last returned, read when saving.
@@ -47,6 +52,12 @@ private:
     static const PageRow& row(Page page);
 
     void showPage(Page page);
+    // The page becomes the current one, with its back button and picture area.
+    void settleOn(Page page);
+    // Runs a page's work; when it fails, `onFailure` runs and the failing
+    // field gets the focus before the failure goes on.
+    void runEnteringWork(void (WizardSequence::*work)(), const std::function<void()>& onFailure);
+    void focusField(Field field);
 
     // What runs when a page is entered.
     void readPicture();

@@ -115,7 +115,7 @@ TEST_F(OpenFlow, CancelChangesNothing)
     EXPECT_EQ(dialogs.openCalls(), 1);
 }
 
-TEST_F(OpenFlow, MissingFileOrFolderChangesOnlyTheKeptName)
+TEST_F(OpenFlow, MissingFileOrFolderChangesNothing)
 {
     // Nor does anything else that is not a regular file count: a pipe or a
     // device is never opened.
@@ -125,7 +125,7 @@ TEST_F(OpenFlow, MissingFileOrFolderChangesOnlyTheKeptName)
          {dir.filePath("missing.jpg"), dir.path(), QString(), fifo, QStringLiteral("/dev/zero")}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(open(path), OpenOutcome::Missing);
-        EXPECT_EQ(kept, path);
+        EXPECT_EQ(kept, "C:\\earlier\\pic.jpg");
         EXPECT_EQ(records.picture.bitmap.get(), records.pictureBitmap);
         EXPECT_EQ(records.cover.bitmap.get(), records.coverBitmap);
         records.expectOtherFieldsKept();
@@ -160,20 +160,17 @@ TEST_F(OpenFlow, EmptyFileOpensAsEmptyPicture)
     EXPECT_EQ(records.picture.bitmap->height(), 0);
 }
 
-TEST_F(OpenFlow, UndecodableFileLeavesBothImagesNewAndWhite)
+TEST_F(OpenFlow, UndecodableFileChangesNothing)
 {
-    const QString path = dir.filePath("picture.png");
-    writeFile(path, pngBytes());
+    const QString path = dir.filePath("notes.txt");
+    writeFile(path, "not a picture at all, but long enough for a header");
     asHandler(dialogs, [&] { open(path); });
     EXPECT_EQ(dialogs.errors(), QStringList{"Bitmap image is not valid."});
-    EXPECT_EQ(kept, path);
-    for (const ImageRecord* img : {&records.picture, &records.cover}) {
-        EXPECT_EQ(img->bitmap->width(), 800);
-        EXPECT_EQ(img->bitmap->height(), 600);
-        EXPECT_TRUE(isWhite(*img->bitmap));
-    }
-    EXPECT_NE(records.picture.bitmap.get(), records.pictureBitmap);
-    EXPECT_NE(records.cover.bitmap.get(), records.coverBitmap);
+    // The images the user had stay, and the next cover is still named after
+    // the picture that opened.
+    EXPECT_EQ(kept, "C:\\earlier\\pic.jpg");
+    EXPECT_EQ(records.picture.bitmap.get(), records.pictureBitmap);
+    EXPECT_EQ(records.cover.bitmap.get(), records.coverBitmap);
     records.expectOtherFieldsKept();
 }
 
@@ -187,13 +184,11 @@ TEST_F(OpenFlow, BitmapNamedJpgOpensAsBitmap)
     EXPECT_EQ(records.picture.bitmap->rowAddress(3)[3 * 5 + 2], patternByte(5, 3, 2));
 }
 
-TEST_F(OpenFlow, MissingFileStillNamesTheNextCover)
+TEST_F(OpenFlow, OnlyAnOpenedPictureNamesTheNextCover)
 {
-    // The open dialog's last answer names the save, even when it was missing.
-    const QString missing = dir.filePath("gone.jpeg");
-    EXPECT_EQ(open(missing), OpenOutcome::Missing);
+    EXPECT_EQ(open(dir.filePath("gone.jpeg")), OpenOutcome::Missing);
     Surface cover(4, 4);
     dialogs.cancelSave();
     saveCover(dialogs, kept, cover, [] {});
-    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover gone.jpeg"});
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{"Cover pic.bmp"});
 }

@@ -10,19 +10,22 @@
 using namespace quill;
 using namespace quill::test;
 
-TEST(SaveName, IsCoverAndTheFileNameWithItsExtension)
+TEST(SaveName, IsCoverAndTheFileNameWithTheBitmapsExtension)
 {
     const struct {
         const char* path;
         const char* name;
     } cases[] = {
-        {"C:\\Фото\\cat.jpg", "Cover cat.jpg"},
-        {"/home/user/cat.jpg", "Cover cat.jpg"},
+        {"C:\\Фото\\cat.jpg", "Cover cat.bmp"},
+        {"/home/user/cat.jpg", "Cover cat.bmp"},
+        {"/home/user/Cover shape.jpg", "Cover Cover shape.bmp"},
         {"C:\\dir/sub\\x.bmp", "Cover x.bmp"},
-        {"C:\\dir\\sub/x.bmp", "Cover x.bmp"},
-        {"cat", "Cover cat"},
-        {"folder/", "Cover "},
-        {"", "Cover "},
+        {"C:\\dir\\sub/x.PNG", "Cover x.bmp"},
+        {"shots/a.tar.gz", "Cover a.tar.bmp"},
+        {"cat", "Cover cat.bmp"},
+        {"/home/user/.hidden", "Cover .hidden.bmp"},
+        {"folder/", "Cover .bmp"},
+        {"", "Cover .bmp"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(defaultSaveName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
@@ -66,7 +69,7 @@ TEST_F(SaveFlow, CreditFirstThenTheDialogWithTheDefaultName)
     dialogs.answerSave(path);
     save();
     EXPECT_EQ(creditsWhileAsked, 1);
-    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QString::fromUtf8("Cover cat.jpg")});
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QString::fromUtf8("Cover cat.bmp")});
     // A BMP whatever the name says, with the credit in it.
     EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
     EXPECT_EQ(cover.rowAddress(0)[0], 0);

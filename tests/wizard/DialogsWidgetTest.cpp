@@ -85,10 +85,10 @@ TEST(PictureDialogs, ChosenTypeListsItsPatternAndKeepsTheTypedName)
     EXPECT_EQ(name->text(), "Cover cat.jpg");
 }
 
-TEST(PictureDialogs, SaveReplacesWithoutAsking)
+TEST(PictureDialogs, SaveAsksBeforeReplacingAFile)
 {
-    EXPECT_TRUE(PictureFileDialog(nullptr, QFileDialog::AcceptSave)
-                    .testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_FALSE(PictureFileDialog(nullptr, QFileDialog::AcceptSave)
+                     .testOption(QFileDialog::DontConfirmOverwrite));
 }
 
 TEST(PreviewPane, ShowsSizeOrNone)

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "ScriptedDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -351,15 +352,22 @@ TEST_F(MainWindowTest, EditTintsAndTextColour)
 
 TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
 {
+    // Each colour label comes before its fields: its dialog opens from the keyboard.
     const QList<QWidget*> expected = {
-        form.nextButton,          form.backButton,           form.exitButton,
-        form.openButton,          form.captionEdit,          form.coverWidthEdit,
-        form.coverHeightEdit,     form.topRedEdit,           form.topGreenEdit,
-        form.topBlueEdit,         form.bottomRedEdit,        form.bottomGreenEdit,
-        form.bottomBlueEdit,      form.transparentRedEdit,   form.transparentGreenEdit,
-        form.transparentBlueEdit, form.reflectionLengthEdit, form.startShadingEdit,
-        form.shadowLengthEdit,    form.shadowRedEdit,        form.shadowGreenEdit,
-        form.shadowBlueEdit,      form.shadowAngleEdit,
+        form.nextButton,          form.backButton,
+        form.exitButton,          form.openButton,
+        form.captionEdit,         form.coverWidthEdit,
+        form.coverHeightEdit,     form.topColorLabel,
+        form.topRedEdit,          form.topGreenEdit,
+        form.topBlueEdit,         form.bottomColorLabel,
+        form.bottomRedEdit,       form.bottomGreenEdit,
+        form.bottomBlueEdit,      form.transparentColorLabel,
+        form.transparentRedEdit,  form.transparentGreenEdit,
+        form.transparentBlueEdit, form.reflectionLengthEdit,
+        form.startShadingEdit,    form.shadowLengthEdit,
+        form.shadowColorLabel,    form.shadowRedEdit,
+        form.shadowGreenEdit,     form.shadowBlueEdit,
+        form.shadowAngleEdit,
     };
     QList<QWidget*> chain;
     QWidget* w = form.nextButton;
@@ -369,6 +377,91 @@ TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
         w = w->nextInFocusChain();
     } while (w != form.nextButton);
     EXPECT_EQ(chain, expected);
+}
+
+TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColourLabel)
+{
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(int(key));
+        QSignalSpy exitClicks(form.exitButton, &QPushButton::clicked);
+        form.exitButton->setFocus();
+        QTest::keyClick(form.exitButton, key);
+        // A button clicked by Space goes down on the press and up on the release.
+        EXPECT_EQ(exitClicks.size(), 1);
+
+        QSignalSpy labelClicks(form.shadowColorLabel, &ClickableLabel::clicked);
+        QTest::keyClick(form.shadowColorLabel, key);
+        EXPECT_EQ(labelClicks.size(), 1);
+    }
+    // Other keys do nothing.
+    QSignalSpy labelClicks(form.topColorLabel, &ClickableLabel::clicked);
+    QTest::keyClick(form.topColorLabel, Qt::Key_A);
+    EXPECT_EQ(labelClicks.size(), 0);
+}
+
+TEST_F(MainWindowTest, ScreenReadersNameEveryFieldAndSeeColourLabelsAsButtons)
+{
+    const std::pair<QLineEdit*, const char*> names[] = {
+        {form.captionEdit, "Текст для подписи картинки"},
+        {form.coverWidthEdit, "Ширина"},
+        {form.topRedEdit, "Цвет фона сверху, красный"},
+        {form.bottomGreenEdit, "Цвет фона снизу, зелёный"},
+        {form.transparentBlueEdit, "Прозрачный цвет, синий"},
+        {form.reflectionLengthEdit, "Длина затенения"},
+        {form.startShadingEdit, "Начальное затенение"},
+        {form.shadowAngleEdit, "Угол наклона от вертикали"},
+        {form.shadowRedEdit, "Цвет тени, красный"},
+    };
+    for (const auto& [edit, name] : names)
+        EXPECT_EQ(edit->accessibleName(), QString::fromUtf8(name)) << name;
+    for (int i = 0; i < FieldCount; ++i)
+        EXPECT_FALSE(form.field(Field(i))->accessibleName().isEmpty()) << i;
+
+    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form.shadowColorLabel);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->role(), QAccessible::Button);
+    EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Цвет тени"));
+    QAccessibleActionInterface* actions = label->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    QSignalSpy clicks(form.shadowColorLabel, &ClickableLabel::clicked);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.size(), 1);
+}
+
+// The number of pixels of the focus ring's colour in a widget's picture.
+int ringPixels(QWidget* widget)
+{
+    const QImage shot = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            count += QColor(shot.pixel(x, y)) == FocusRingColor;
+    return count;
+}
+
+TEST_F(MainWindowTest, TheFocusedControlCarriesABrightRing)
+{
+    form.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    form.colorsPanel->show();
+    for (QWidget* control : std::initializer_list<QWidget*>{form.exitButton, form.captionEdit,
+                                                            form.topColorLabel, form.topRedEdit}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->parentWidget()->show();
+        (control == form.exitButton ? static_cast<QWidget*>(form.captionEdit) : form.exitButton)
+            ->setFocus();
+        ASSERT_FALSE(control->hasFocus());
+        const int unfocused = ringPixels(control);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        // Two pixels wide all round.
+        const int perimeter = 2 * (control->width() + control->height()) - 4;
+        EXPECT_EQ(unfocused, 0);
+        EXPECT_GE(ringPixels(control), 2 * perimeter - 8);
+    }
 }
 
 TEST_F(MainWindowTest, HintsAreToolTips)
@@ -499,10 +592,11 @@ TEST_F(MainWindowTest, BoundHandlersShowFailuresAndGetThePreviewPosition)
     form.welcomeView->hide();
     form.previewView->show();
     QPoint got;
-    form.bindHandler(form.previewView, &PreviewView::mousePressed, [&](int x, int y) {
-        got = QPoint(x, y);
-        throw Failure(msg::notAnInteger(QStringLiteral("abc")));
-    });
+    form.bindHandler(form.previewView, &PreviewView::mousePressed,
+                     [&](int x, int y, Qt::MouseButton) {
+                         got = QPoint(x, y);
+                         throw Failure(msg::notAnInteger(QStringLiteral("abc")));
+                     });
     QTest::mousePress(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
     QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
     EXPECT_EQ(got, QPoint(140, 105));

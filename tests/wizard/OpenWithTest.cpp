@@ -105,12 +105,13 @@ TEST_F(OpenWithTest, PictureThatFailsShowsItsMessageOnceInTheErrorBox)
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
     EXPECT_FALSE(form.nextButton->isEnabled());
     EXPECT_EQ(form.titleLabel->text(), title);
-    // Both images are the new white ones, as after the open dialog.
-    EXPECT_EQ(picture().bitmap->width(), 800);
-    EXPECT_EQ(run.composer().cover.bitmap->height(), 600);
+    // Nothing was opened: the images are the empty ones of the start.
+    EXPECT_EQ(picture().bitmap->width(), 0);
+    EXPECT_EQ(run.composer().cover.bitmap->height(), 0);
+    EXPECT_TRUE(run.openedPath().isEmpty());
 }
 
-TEST_F(OpenWithTest, MissingFileChangesOnlyTheKeptName)
+TEST_F(OpenWithTest, MissingFileChangesNothing)
 {
     const QString missing = dir.filePath(QStringLiteral("gone.jpg"));
     openPictureNamedIn({QStringLiteral("quillbox"), missing}, run);
@@ -118,7 +119,7 @@ TEST_F(OpenWithTest, MissingFileChangesOnlyTheKeptName)
     EXPECT_TRUE(dialogs.errors().isEmpty());
     EXPECT_FALSE(form.nextButton->isEnabled());
     EXPECT_EQ(form.titleLabel->text(), title);
-    EXPECT_EQ(run.openedPath(), missing);
+    EXPECT_TRUE(run.openedPath().isEmpty());
 }
 
 TEST_F(OpenWithTest, DroppedFileOpensOnTheFirstPage)

@@ -4,6 +4,8 @@
 #include "Failure.h"
 #include "WizardTestSupport.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <climits>
 
 namespace quill::test {
@@ -224,8 +226,8 @@ TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
     // The first visit of the colours page: no pass has run, yet a drag shows
     // the whole composition.
     ASSERT_TRUE(sameCover(cover(), expectedCover({})));
-    drag().startDrag(140, 105);
-    drag().dragTo(140, 105);
+    drag().startDrag(140, 105, Qt::LeftButton);
+    drag().dragTo(140, 105, Qt::LeftButton);
     EXPECT_TRUE(
         sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
 
@@ -233,14 +235,14 @@ TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
     type(Field::TopRed, QStringLiteral("90"));
     type(Field::ShadowLength, QStringLiteral("70"));
     type(Field::ReflectionLength, QStringLiteral("40"));
-    drag().dragTo(140, 105);
+    drag().dragTo(140, 105, Qt::LeftButton);
     expectPlaced(300, 225);
     EXPECT_TRUE(
         sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
 }
 
-TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveAndTheDragAndTheNextMoveTriesAgain)
+TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
 {
     openDefaultPicture();
     forwardTo(3);
@@ -249,22 +251,59 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveAndTheDragAndTheNextMoveTriesAga
     markPreview();
     QTest::mouseMove(window(), inWindow({150, 105})); // cover x 428.57 → 429
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1x' is not a valid integer value.")});
-    EXPECT_TRUE(drag().dragging);
-    EXPECT_EQ(drag().dragX, 429);
+    EXPECT_FALSE(drag().dragging);
     expectPlaced(329, 225);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the shadow pass failed.
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background}, 29, 0)));
 
+    // With the field mended, the button still held moves nothing until it is
+    // pressed again: one error, not one per move.
     type(Field::ShadowLength, QStringLiteral("50"));
-    QTest::mouseMove(window(), inWindow({151, 105})); // 431.43 → 431
+    QTest::mouseMove(window(), inWindow({151, 105}));
     EXPECT_EQ(dialogs.errors().size(), 1);
-    expectPlaced(331, 225);
-    EXPECT_TRUE(sameCover(
-        cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection}, 31, 0)));
-    EXPECT_FALSE(previewMarked());
+    expectPlaced(329, 225);
+    EXPECT_TRUE(previewMarked());
     QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({151, 105}));
+
+    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow({151, 105})); // 431.43 → 431
+    QTest::mouseMove(window(), inWindow({150, 105}));                      // 429
+    expectPlaced(327, 225);
+    EXPECT_TRUE(sameCover(
+        cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection}, 27, 0)));
+    EXPECT_FALSE(previewMarked());
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({150, 105}));
     EXPECT_FALSE(drag().dragging);
+}
+
+// The release of a drag can go elsewhere (a message box that opened during
+// the drag takes it): the next move without the drag's button ends the drag
+// and changes nothing, instead of dragging the picture with the bare pointer.
+TEST_F(PreviewDragTest, AMoveWithoutTheDragsButtonEndsTheDrag)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    const Surface centred = cover();
+    for (const Qt::MouseButtons held :
+         {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
+        SCOPED_TRACE(int(held));
+        drag().startDrag(140, 105, Qt::LeftButton);
+        ASSERT_TRUE(drag().dragging);
+        markPreview();
+        QMouseEvent move(QEvent::MouseMove, QPointF(170, 120), QPointF(170, 120), Qt::NoButton,
+                         held, Qt::NoModifier);
+        QApplication::sendEvent(form.previewView, &move);
+        EXPECT_FALSE(drag().dragging);
+        expectPlaced(300, 225);
+        EXPECT_TRUE(sameCover(cover(), centred));
+        EXPECT_TRUE(previewMarked());
+    }
+    // A drag held by another button goes on while that button is held.
+    drag().startDrag(140, 105, Qt::RightButton);
+    drag().dragTo(150, 105, Qt::RightButton);
+    expectPlaced(329, 225);
+    EXPECT_TRUE(drag().dragging);
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 // Counts the paint events a widget receives.

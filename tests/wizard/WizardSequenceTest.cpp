@@ -160,6 +160,44 @@ TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictur
     EXPECT_EQ(step(), 0);
 }
 
+TEST_F(WizardSequenceTest, ALongFileNameIsShortenedInTheTitleAndWholeInItsTooltip)
+{
+    const QString name = QStringLiteral("Снимок экрана от 17 декабря 2026 года, окно настроек "
+                                        "программы с очень длинным названием.bmp");
+    openPicture(writePicture(name, 200, 150));
+    const QString title = QStringLiteral("Мастер создания обложек: ") + name;
+    const QString shown = form.titleLabel->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Мастер создания обложек: Снимок")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".bmp")));
+    EXPECT_TRUE(shown.contains(QChar(0x2026)));
+    EXPECT_LE(form.titleLabel->geometry().right(), form.width() - 1);
+    EXPECT_EQ(form.titleLabel->toolTip(), title);
+
+    // A name that fits is shown whole, with no tooltip.
+    openDefaultPicture();
+    EXPECT_EQ(form.titleLabel->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
+    EXPECT_TRUE(form.titleLabel->toolTip().isEmpty());
+}
+
+TEST_F(WizardSequenceTest, EnterInAFieldGoesForwardWhereForwardIsEnabled)
+{
+    // Before a picture is opened "Далее >" is disabled: Enter does nothing.
+    QTest::keyClick(form.captionEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 0);
+    openDefaultPicture();
+    QTest::keyClick(form.captionEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 1);
+    type(Field::CoverWidth, QStringLiteral("640"));
+    QTest::keyClick(form.coverWidthEdit, Qt::Key_Enter);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(run.composer().cover.width, 640);
+    // A failing field keeps the page, as the button does.
+    type(Field::TopRed, QStringLiteral("x"));
+    QTest::keyClick(form.topRedEdit, Qt::Key_Return);
+    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(dialogs.errors().size(), 1);
+}
+
 TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
 {
     back();
@@ -174,33 +212,33 @@ TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
     EXPECT_TRUE(sameCover(cover(), before));
 }
 
-TEST_F(WizardSequenceTest, LetterInTopRedHidesTheColoursPageUntilBackAndForward)
+TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColoursPageWholeWithTheFieldFocused)
 {
     openDefaultPicture();
     forwardTo(2);
+    form.activateWindow();
     type(Field::TopRed, QStringLiteral("1a"));
     markPreview();
     forward();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
-    // The colours panel is gone, nothing else is shown, and nothing else moved on.
-    expectPage(2, pageName(Page::Colors), nullptr, true, true, true);
+    // The page stays as it was, its panel shown, and the failing field has
+    // the focus with its text selected, ready to be typed over.
+    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
     EXPECT_TRUE(previewMarked());
+    EXPECT_EQ(form.focusWidget(), form.topRedEdit);
+    EXPECT_EQ(form.topRedEdit->selectedText(), QStringLiteral("1a"));
     // Forward again repeats the same failing transition.
     forward();
     EXPECT_EQ(dialogs.errors().size(), 2);
-    expectPage(2, pageName(Page::Colors), nullptr, true, true, true);
-
-    back();
-    expectPage(1, pageName(Page::Size), form.sizePanel, true, true, false);
-    forward();
     expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
+
     type(Field::TopRed, QStringLiteral("12"));
     forward();
     expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
     EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
-TEST_F(WizardSequenceTest, BackShowsTheTargetPageBeforeItsPassesRun)
+TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
 {
     openDefaultPicture();
     forwardTo(4);
@@ -209,11 +247,23 @@ TEST_F(WizardSequenceTest, BackShowsTheTargetPageBeforeItsPassesRun)
     back();
     EXPECT_EQ(dialogs.errors(),
               QStringList{QStringLiteral("'long' is not a valid integer value.")});
-    // The reflection page and its name are shown, but the step is still 4.
-    expectPage(4, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
+    // The reflection page is entered, with its failing field focused; the
+    // preview is not redrawn.
+    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
+    EXPECT_EQ(form.focusWidget(), form.reflectionLengthEdit);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the reflection pass failed.
     EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+
+    // A field on an earlier page: going back reaches it.
+    type(Field::ReflectionLength, QStringLiteral("200"));
+    type(Field::BottomGreen, QStringLiteral("g"));
+    forward();
+    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
+    back();
+    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
+    EXPECT_EQ(form.focusWidget(), form.bottomGreenEdit);
+    EXPECT_EQ(dialogs.errors().size(), 3);
 }
 
 TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
@@ -236,15 +286,55 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     EXPECT_TRUE(sameCover(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit})));
 
-    // The next try draws the credit line once more at the same place.
+    // A second failure, then a save that works: the credit line is where it
+    // was, not drawn thicker, so the file is the cover of a first attempt.
+    dialogs.answerSave(badPath);
+    forward();
+    ASSERT_EQ(dialogs.errors().size(), 2);
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
     expectPage(6, pageName(Page::Save), nullptr, false, true, true);
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection,
-                                                  Step::Credit, Step::Credit})));
-    EXPECT_TRUE(QFile::exists(goodPath));
-    EXPECT_EQ(dialogs.proposedSaveNames().size(), 2);
+    const Surface credited =
+        expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
+    EXPECT_TRUE(sameCover(cover(), credited));
+    QFile saved(goodPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), encodeCoverBmp(credited));
+    EXPECT_EQ(dialogs.proposedSaveNames().size(), 3);
+}
+
+TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
+{
+    openDefaultPicture();
+    forwardTo(4);
+    back();
+    back();
+    back();
+    back();
+    ASSERT_EQ(step(), 0);
+    const Surface composed = cover();
+    const QString title = form.titleLabel->text();
+    const QString opened = picturePath;
+    const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture at all, but long enough for a header");
+    file.close();
+    openPicture(junk);
+    picturePath = opened; // the picture the wizard goes on with
+    EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
+    EXPECT_TRUE(sameCover(cover(), composed));
+    EXPECT_EQ(form.titleLabel->text(), title);
+    EXPECT_EQ(run.openedPath(), opened);
+
+    // The wizard goes on with the picture the user had.
+    forwardTo(5);
+    EXPECT_TRUE(
+        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+    dialogs.cancelSave();
+    forward();
+    EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
 }
 
 TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShown)
@@ -334,6 +424,37 @@ TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
     forward();
     EXPECT_EQ(form.previewView->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
     EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(158, 118)));
+}
+
+TEST_F(WizardSequenceTest, APreviewCollapsedByAnEmptyCoverComesBack)
+{
+    openDefaultPicture();
+    const QRect initial = form.previewView->geometry();
+    const int outerWidth = form.frameGeometry().width();
+
+    // 800 × 0 collapses the preview's height; the background pass then fails.
+    forward();
+    type(Field::CoverHeight, QStringLiteral("0"));
+    forward();
+    EXPECT_EQ(form.previewView->height(), 0);
+    forward();
+    EXPECT_EQ(dialogs.errors().size(), 1);
+
+    // A portrait cover is fitted from the window's picture area again, not
+    // from the collapsed box: 363 ÷ 800 × 600 = 272.25.
+    back();
+    type(Field::CoverWidth, QStringLiteral("600"));
+    type(Field::CoverHeight, QStringLiteral("800"));
+    forward();
+    EXPECT_EQ(form.previewView->geometry(),
+              QRect((outerWidth - 300 - 272) / 2, initial.y(), 272, initial.height()));
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(272, initial.height())));
+
+    // Dragging maps through the fitted preview exactly: 181 × 800 ÷ 363 = 398.9.
+    run.preview().startDrag(136, initial.height() / 2, Qt::LeftButton);
+    EXPECT_TRUE(run.preview().dragging);
+    EXPECT_EQ(QPoint(run.preview().dragX, run.preview().dragY), QPoint(300, 399));
+    run.preview().endDrag();
 }
 
 } // namespace

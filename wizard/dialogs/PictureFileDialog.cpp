@@ -29,8 +29,6 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(mode);
     setFileMode(QFileDialog::AnyFile);
-    if (mode == QFileDialog::AcceptSave)
-        setOption(QFileDialog::DontConfirmOverwrite, true);
     setSizeGripEnabled(true);
     setNameFilters(pictureFileTypes());
     selectNameFilter(pictureFileTypes().front());

@@ -1,0 +1,62 @@
+// The window on a screen of two device pixels per pixel (run with
+// QT_SCALE_FACTOR=2): the same layout, with the preview and the welcome
+// picture drawn from the pictures' own pixels rather than enlarged.
+
+#include "FittedPictureView.h"
+#include "WelcomePicture.h"
+#include "WizardTestSupport.h"
+
+namespace quill::test {
+namespace {
+
+// What a widget shows, in device pixels.
+QImage shown(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_BGR888);
+}
+
+// `source` scaled into an image of `size`, as the views scale.
+QImage scaledTo(const Surface& source, QSize size)
+{
+    QImage scaled(size, QImage::Format_BGR888);
+    scaledCopy(scaled, source);
+    return scaled;
+}
+
+class HighDpiTest : public WizardFixture {
+protected:
+    void SetUp() override
+    {
+        if (form.devicePixelRatioF() != 2)
+            GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+    }
+};
+
+TEST_F(HighDpiTest, ThePreviewShowsTheCoverAtTheScreensResolution)
+{
+    openDefaultPicture();
+    forwardTo(3);
+    // The layout is that of one device pixel per pixel.
+    ASSERT_EQ(form.previewView->size(), QSize(280, 210));
+    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(280, 210)));
+
+    const QImage device = shown(form.previewView);
+    ASSERT_EQ(device.size(), QSize(560, 420));
+    EXPECT_EQ(device, scaledTo(cover(), QSize(560, 420)));
+    // Not the small preview doubled: that loses every other row and column.
+    const QImage doubled = form.previewView->image().scaled(560, 420);
+    EXPECT_NE(device, doubled.convertToFormat(QImage::Format_BGR888));
+}
+
+TEST_F(HighDpiTest, TheWelcomePictureShowsItsOwnPixels)
+{
+    const QRect target = form.welcomeView->fittedRect();
+    ASSERT_FALSE(target.isEmpty());
+    const QImage device = shown(form.welcomeView);
+    const QRect deviceTarget(target.topLeft() * 2, target.size() * 2);
+    EXPECT_EQ(device.copy(deviceTarget),
+              scaledTo(Surface::fromImage(welcomePicture()), deviceTarget.size()));
+}
+
+} // namespace
+} // namespace quill::test

@@ -1,0 +1,41 @@
+// The wizard as a process: a termination signal closes it as "Выход" does.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What the run keeps in the temporary folder: Qt's dialog memory.
+QStringList runFolders(const QDir& tmp)
+{
+    return tmp.entryList({QStringLiteral("Quillbox-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+TEST(WizardProcess, TerminationSignalsCloseTheWindowAndLeaveNothingBehind)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir tmp;
+        ASSERT_TRUE(tmp.isValid());
+        QProcess wizard;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), tmp.path());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        wizard.setProcessEnvironment(environment);
+        wizard.start(QStringLiteral(QUILLBOX_WIZARD_EXE), {});
+        ASSERT_TRUE(wizard.waitForStarted());
+        // The run's folder exists once the window is up.
+        QTRY_VERIFY_WITH_TIMEOUT(!runFolders(QDir(tmp.path())).isEmpty(), 20000);
+        ASSERT_EQ(::kill(pid_t(wizard.processId()), signal), 0);
+        ASSERT_TRUE(wizard.waitForFinished(20000));
+        EXPECT_EQ(wizard.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(wizard.exitCode(), 0) << wizard.readAllStandardError().toStdString();
+        EXPECT_TRUE(runFolders(QDir(tmp.path())).isEmpty());
+    }
+}
+
+} // namespace
