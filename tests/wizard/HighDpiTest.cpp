@@ -35,6 +35,10 @@ protected:
 TEST_F(HighDpiTest, ThePreviewShowsTheCoverAtTheScreensResolution)
 {
     openDefaultPicture();
+    // A background with a new colour every few rows: detail that the
+    // preview's own pixels cannot hold.
+    type(Field::BottomRed, QStringLiteral("255"));
+    type(Field::BottomBlue, QStringLiteral("255"));
     forwardTo(3);
     // The layout is that of one device pixel per pixel.
     ASSERT_EQ(form.previewView->size(), QSize(280, 210));
