@@ -2,6 +2,7 @@
 
 #include "TemporaryFiles.h"
 
+#include <atomic>
 #include <csignal>
 #include <mutex>
 #include <pthread.h>
@@ -37,11 +38,17 @@ sigset_t watchedSignals()
     return set;
 }
 
-[[noreturn]] void endOnSignal(sigset_t set)
+// Set when the watch ends: the signal that wakes the waiting thread then
+// stops it instead of ending the process.
+std::atomic<bool> watchEnding{false};
+
+void endOnSignal(sigset_t set)
 {
     int signal = 0;
     while (sigwait(&set, &signal) != 0) {
     }
+    if (watchEnding)
+        return;
     // Both locks are kept: no save renames a file and no cover is counted
     // after this.
     removeTemporaryFilesBeforeExit();
@@ -54,16 +61,35 @@ sigset_t watchedSignals()
 
 } // namespace
 
-void watchExitSignals()
+ExitSignalWatch::ExitSignalWatch() : watched_(watchedSignals())
 {
-    const sigset_t set = watchedSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    // All three ignored: nothing to wait for.
+    if (sigisemptyset(&watched_))
+        return;
+    pthread_sigmask(SIG_BLOCK, &watched_, nullptr);
     try {
-        std::thread(endOnSignal, set).detach();
+        waiter_ = std::thread(endOnSignal, watched_);
     } catch (const std::system_error&) {
         // No thread to wait for them: the signals end the process as usual.
-        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        pthread_sigmask(SIG_UNBLOCK, &watched_, nullptr);
     }
+}
+
+ExitSignalWatch::~ExitSignalWatch()
+{
+    if (!waiter_.joinable())
+        return;
+    // Any one of the watched signals, sent to the waiting thread alone.
+    int wake = 0;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        if (sigismember(&watched_, signal) == 1) {
+            wake = signal;
+            break;
+        }
+    }
+    watchEnding = true;
+    pthread_kill(waiter_.native_handle(), wake);
+    waiter_.join();
 }
 
 ExitSignalReport::ExitSignalReport(std::function<void()> report)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <csignal>
 #include <functional>
+#include <thread>
 
 // SIGINT, SIGTERM and SIGHUP end quillbox-render at once, but cleanly: the
 // hidden temporary files of the saves under way are removed
@@ -10,10 +12,22 @@
 // with ignored (nohup) stays ignored.
 namespace quill {
 
-// Blocks the signals in the calling thread, and so in every thread started
-// after it, and starts the one thread that waits for them.
-// ASSUMPTION: no other thread exists yet (call it first thing in main).
-void watchExitSignals();
+// While it exists, the signals are blocked in the thread that made it, and so
+// in every thread started after it, and one thread of its own waits for
+// them. Its end stops that thread, so that the process ends with no thread
+// of ours still running.
+// ASSUMPTION: no other thread exists yet (make it first thing in main).
+class ExitSignalWatch {
+public:
+    ExitSignalWatch();
+    ~ExitSignalWatch();
+    ExitSignalWatch(const ExitSignalWatch&) = delete;
+    ExitSignalWatch& operator=(const ExitSignalWatch&) = delete;
+
+private:
+    sigset_t watched_;
+    std::thread waiter_;
+};
 
 // While it exists, an ending signal gives `report` (the summary of a run so
 // far) once the temporary files are gone.

@@ -165,7 +165,7 @@ int run(const quill::ParsedCommand& command, char* programName)
 
 int main(int argc, char** argv)
 {
-    quill::watchExitSignals();
+    const quill::ExitSignalWatch exitSignals;
     qInstallMessageHandler(dropQtRemarks);
     try {
         return run(quill::parseRenderArguments(argumentsOf(argc, argv)), argv[0]);
