@@ -52,4 +52,11 @@ uint8_t fieldByte(const FieldSource& source, Field field)
     return static_cast<uint8_t>(static_cast<uint32_t>(fieldInteger(source, field)));
 }
 
+ColorRef transparentColorIn(const FieldSource& source)
+{
+    return makeColorRef(fieldByte(source, Field::TransparentRed),
+                        fieldByte(source, Field::TransparentGreen),
+                        fieldByte(source, Field::TransparentBlue));
+}
+
 } // namespace quill

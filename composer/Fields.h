@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Color.h"
 #include "Failure.h"
 
 #include <QString>
@@ -74,5 +75,9 @@ int32_t fieldInteger(const FieldSource& source, Field field);
 
 // The low 8 bits of the field's integer: what a colour value's byte keeps.
 uint8_t fieldByte(const FieldSource& source, Field field);
+
+// The transparent colour as the background pass reads it from its three
+// fields: what a picture's transparent pixels become when it is opened.
+ColorRef transparentColorIn(const FieldSource& source);
 
 } // namespace quill

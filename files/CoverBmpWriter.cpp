@@ -91,9 +91,4 @@ FileContent coverBmpContent(const Surface& cover)
     return {size, [&cover](QIODevice& device) { return writeCoverBmp(device, cover); }};
 }
 
-void writeCoverFile(const QString& path, const Surface& cover)
-{
-    writeFileSafely(path, coverBmpContent(cover));
-}
-
 } // namespace quill

@@ -22,9 +22,4 @@ QByteArray encodeCoverBmp(const Surface& cover);
 // The bitmap as a file's content: its size and writeCoverBmp.
 FileContent coverBmpContent(const Surface& cover);
 
-// Writes the cover to `path` as a 24-bit BMP through writeFileSafely: an
-// existing file is replaced (or, where it must be, emptied and written
-// again) without a question, and a device or pipe is written as it is.
-void writeCoverFile(const QString& path, const Surface& cover);
-
 } // namespace quill

@@ -1,6 +1,6 @@
 #include "SaveCover.h"
 
-#include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "FileName.h"
 
 namespace quill {

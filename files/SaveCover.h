@@ -17,8 +17,8 @@ QString defaultSaveName(const QString& path);
 // Saving the finished cover, in this order: draw the credit line
 // (`drawCredit`); propose defaultSaveName(openedPath) in the save dialog;
 // on cancel stop (the credit stays on the cover); otherwise write the cover
-// as a 24-bit BMP to the chosen path, whatever its extension. Write failures
-// throw (see writeCoverFile).
+// to the chosen path: a PNG for a name ending in ".png", the 24-bit BMP for
+// any other name. Write failures throw (see writeCoverFile).
 void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
                const std::function<void()>& drawCredit);
 

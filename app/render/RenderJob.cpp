@@ -3,8 +3,7 @@
 #include "Arith.h"
 #include "BmpReader.h"
 #include "Composer.h"
-#include "CoverBmpWriter.h"
-#include "CoverPngWriter.h"
+#include "CoverFile.h"
 #include "Failure.h"
 #include "FileName.h"
 #include "ImageRecord.h"
@@ -18,17 +17,6 @@
 #include <unistd.h>
 
 namespace quill {
-namespace {
-
-// The transparent colour as the background pass reads it from its fields.
-ColorRef transparentColourOf(const RenderRequest& request)
-{
-    return makeColorRef(fieldByte(request.fields, Field::TransparentRed),
-                        fieldByte(request.fields, Field::TransparentGreen),
-                        fieldByte(request.fields, Field::TransparentBlue));
-}
-
-} // namespace
 
 Surface loadSamplePicture()
 {
@@ -64,7 +52,7 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
         throw Failure(msg::pictureFileEmpty());
     if (!mayStartJpegOrBitmap(data))
         qtReady();
-    return openAnyPictureBytes(data, [&] { return transparentColourOf(request); });
+    return openAnyPictureBytes(data, [&] { return transparentColorIn(request.fields); });
 }
 
 Surface composeCover(const RenderRequest& request, Surface opened)
@@ -84,11 +72,7 @@ Surface composeCover(const RenderRequest& request, Surface opened)
 
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    FileContent content = coverBmpContent(cover);
-    if (request.format == CoverFormat::Png) {
-        checkCoverFitsPng(cover);
-        content = contentOfBytes(encodeCoverPng(cover));
-    }
+    const FileContent content = coverContent(cover, request.format);
     if (request.output == StandardStreamName)
         writeToDescriptor(STDOUT_FILENO, content.write);
     else

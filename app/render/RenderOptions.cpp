@@ -81,11 +81,6 @@ QStringList splitParts(const QString& name, const QString& value, int count, con
     return parts;
 }
 
-bool endsWithPng(const QString& path)
-{
-    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive);
-}
-
 bool isOutputOption(const QString& name)
 {
     return name == QLatin1String("-o") || name == QLatin1String("--output");
@@ -167,7 +162,7 @@ QString dashed(const QString& name)
 
 CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format)
 {
-    return format.value_or(endsWithPng(output) ? CoverFormat::Png : CoverFormat::Bmp);
+    return format.value_or(coverFormatForName(output));
 }
 
 std::optional<CoverOptionKind> coverOptionKind(const QString& name)

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "CoverFile.h"
 #include "Fields.h"
 
 #include <QString>
 #include <optional>
 
 namespace quill {
-
-enum class CoverFormat { Bmp, Png };
 
 // The name that stands for standard input as the picture and for standard
 // output as the cover.

@@ -4,6 +4,7 @@
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,6 +74,32 @@ TEST_F(SaveFlow, CreditFirstThenTheDialogWithTheDefaultName)
     // A BMP whatever the name says, with the credit in it.
     EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
     EXPECT_EQ(cover.rowAddress(0)[0], 0);
+}
+
+TEST_F(SaveFlow, ANameEndingInPngSavesAPngAndAnyOtherABitmap)
+{
+    const struct {
+        const char* name;
+        bool png;
+    } cases[] = {
+        {"cover.png", true},  {"COVER.PNG", true}, {"cover.bmp", false},
+        {"cover.jpg", false}, {"cover", false},    {"cover.png.bmp", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        dialogs.answerSave(path);
+        save();
+        const QByteArray written = readFile(path);
+        if (c.png) {
+            EXPECT_TRUE(written.startsWith("\x89PNG\r\n\x1a\n"));
+            QImage decoded;
+            ASSERT_TRUE(decoded.loadFromData(written, "png"));
+            EXPECT_EQ(decoded.convertToFormat(QImage::Format_BGR888), cover.image());
+        } else {
+            EXPECT_EQ(written, encodeCoverBmp(cover));
+        }
+    }
 }
 
 TEST_F(SaveFlow, CancelWritesNothingAndKeepsTheCredit)

@@ -2,6 +2,7 @@
 // files: mounted for each test as root (a tmpfs), skipped otherwise.
 
 #include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "TestFiles.h"
 
 #include <QTemporaryDir>

@@ -3,6 +3,7 @@
 
 #include "ChildProbe.h"
 #include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "Messages.h"
 #include "TestFiles.h"
 

@@ -89,5 +89,24 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     EXPECT_TRUE(wizardFile == fileBytes(rendered));
 }
 
+// A cover saved under a name ending in ".png" is the renderer's PNG.
+TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
+{
+    openPicture(writePicture(QStringLiteral("shot.bmp"), 240, 180));
+    type(Field::Caption, QStringLiteral("PNG"));
+    type(Field::TopGreen, QStringLiteral("90"));
+    const QString saved = dir.filePath(QStringLiteral("from the wizard.png"));
+    dialogs.answerSave(saved);
+    forwardTo(6);
+    ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+
+    const QString rendered = dir.filePath(QStringLiteral("from the renderer.png"));
+    ASSERT_EQ(render({"--caption", "PNG", "--top", "0,90,0", "-o", rendered, picturePath}),
+              QString());
+    const QByteArray wizardFile = fileBytes(saved);
+    ASSERT_TRUE(wizardFile.startsWith("\x89PNG"));
+    EXPECT_TRUE(wizardFile == fileBytes(rendered));
+}
+
 } // namespace
 } // namespace quill::test

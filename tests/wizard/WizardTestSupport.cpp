@@ -2,6 +2,7 @@
 
 #include "Arith.h"
 #include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "PictureOpener.h"
 
 #include <QFile>
