@@ -1,4 +1,5 @@
 #include "CloseOnSignals.h"
+#include "DialogMemory.h"
 #include "EmbeddedFonts.h"
 #include "FileNameBytes.h"
 #include "QtDialogs.h"
@@ -29,8 +30,11 @@ int main(int argc, char** argv)
     quill::QtDialogs dialogs;
     quill::WizardRun run(dialogs);
     dialogs.setParentWindow(&run.window());
-    run.window().showCentred();
+    // Ending signals close the window from here on, so that the run's folder
+    // for what Qt's dialogs remember, made now, is always removed at the end.
     quill::closeOnTerminationSignals(run.window());
+    quill::keepDialogMemoryForThisRun();
+    run.window().showCentred();
     // QApplication has taken its own options out of argv. Names are the
     // system's bytes, also where they are not UTF-8.
     QStringList arguments;

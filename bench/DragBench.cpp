@@ -7,6 +7,7 @@
 #include "BenchMain.h"
 #include "BenchPicture.h"
 #include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "WizardRun.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "CoverBmpWriter.h"
 
+#include "CoverFile.h"
 #include "FileNameBytes.h"
 #include "Messages.h"
 #include "SystemReason.h"

@@ -1,10 +1,12 @@
 // The wizard as a process: a termination signal closes it as "Выход" does.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QThread>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +15,19 @@ namespace {
 QStringList runFolders(const QDir& tmp)
 {
     return tmp.entryList({QStringLiteral("Quillbox-*")}, QDir::AllEntries | QDir::Hidden);
+}
+
+// Whether `holds` came true within `milliseconds`.
+bool becomesTrue(const std::function<bool()>& holds, int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!holds()) {
+        if (waited.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
 }
 
 TEST(WizardProcess, TerminationSignalsCloseTheWindowAndLeaveNothingBehind)
@@ -29,7 +44,7 @@ TEST(WizardProcess, TerminationSignalsCloseTheWindowAndLeaveNothingBehind)
         wizard.start(QStringLiteral(QUILLBOX_WIZARD_EXE), {});
         ASSERT_TRUE(wizard.waitForStarted());
         // The run's folder exists once the window is up.
-        QTRY_VERIFY_WITH_TIMEOUT(!runFolders(QDir(tmp.path())).isEmpty(), 20000);
+        ASSERT_TRUE(becomesTrue([&] { return !runFolders(QDir(tmp.path())).isEmpty(); }, 20000));
         ASSERT_EQ(::kill(pid_t(wizard.processId()), signal), 0);
         ASSERT_TRUE(wizard.waitForFinished(20000));
         EXPECT_EQ(wizard.exitStatus(), QProcess::NormalExit);
