@@ -158,6 +158,22 @@ std::string tooLarge(qint64 width, qint64 height)
     return msg::bitmapTooLarge(width, height).toStdString();
 }
 
+// Opens each bomb, no larger than `largestFile`, in a child process with
+// `open`: the outcome it must have, within the memory it may take.
+template <size_t Count, typename Open>
+void expectEachWithinItsBudget(const Bomb (&bombs)[Count], qsizetype largestFile, Open open)
+{
+    for (const Bomb& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        ASSERT_LT(bomb.file.size(), largestFile);
+        const ChildReport report = runInChild([&] { return open(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, bomb.outcome);
+        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
+}
+
 } // namespace
 
 TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
@@ -192,15 +208,8 @@ TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
          jpegClaiming({16, 16, JpegKind::Gray, true}, 13824, 13824), "picture 13824 x 13824",
          PictureBudget},
     };
-    for (const Bomb& bomb : bombs) {
-        SCOPED_TRACE(bomb.name);
-        ASSERT_LT(bomb.file.size(), 16 * 1024); // small files all
-        const ChildReport report = runInChild([&] { return openOutcome(bomb.file); });
-        ASSERT_TRUE(report.finished) << report.outcome;
-        EXPECT_EQ(report.outcome, bomb.outcome);
-        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
-            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
-    }
+    // Small files all.
+    expectEachWithinItsBudget(bombs, 16 * 1024, openOutcome);
 }
 
 TEST(HostileFiles, TheScanBombStopsAtTheScanLimit)
@@ -254,15 +263,7 @@ TEST(HostileFiles, PngAndQtFormatBombsDecodeWithinTheirMemoryOrAreRefused)
         {"PNG announcing 20000 x 20000", makeBlackPng(20000, 20000), tooLarge(20000, 20000),
          RefusalBudget},
     };
-    for (const Bomb& bomb : bombs) {
-        SCOPED_TRACE(bomb.name);
-        ASSERT_LT(bomb.file.size(), 512 * 1024);
-        const ChildReport report = runInChild([&] { return renderOpenOutcome(bomb.file); });
-        ASSERT_TRUE(report.finished) << report.outcome;
-        EXPECT_EQ(report.outcome, bomb.outcome);
-        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
-            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
-    }
+    expectEachWithinItsBudget(bombs, 512 * 1024, renderOpenOutcome);
 }
 
 TEST(HostileFiles, AnAnnouncedSizePastTheLimitFailsAtOnce)

@@ -18,16 +18,6 @@ class OpenWithTest : public WizardFixture {
 protected:
     const QString title = QStringLiteral("Мастер создания обложек");
 
-    QString writeJunk(const QString& name)
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            ADD_FAILURE() << "cannot write " << path.toStdString();
-        file.write("not a picture at all, but long enough for a header");
-        return path;
-    }
-
     void expectOpened(const QString& path, const QString& name)
     {
         EXPECT_TRUE(form.nextButton->isEnabled());

@@ -142,12 +142,7 @@ TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictur
 
     dialogs.cancelOpen();
     QTest::mouseClick(form.openButton, Qt::LeftButton);
-    const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
-    QFile file(junk);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture at all, but long enough for a header");
-    file.close();
-    openPicture(junk);
+    openPicture(writeJunk(QStringLiteral("notes.bmp")));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
     EXPECT_FALSE(form.nextButton->isEnabled());
     EXPECT_EQ(form.titleLabel->text(), before);
@@ -316,12 +311,7 @@ TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
     const Surface composed = cover();
     const QString title = form.titleLabel->text();
     const QString opened = picturePath;
-    const QString junk = dir.filePath(QStringLiteral("notes.bmp"));
-    QFile file(junk);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("not a picture at all, but long enough for a header");
-    file.close();
-    openPicture(junk);
+    openPicture(writeJunk(QStringLiteral("notes.bmp")));
     picturePath = opened; // the picture the wizard goes on with
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
     EXPECT_TRUE(sameCover(cover(), composed));

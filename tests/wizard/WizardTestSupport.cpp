@@ -94,6 +94,16 @@ QString WizardFixture::writePicture(const QString& name, int32_t width, int32_t 
     return path;
 }
 
+QString WizardFixture::writeJunk(const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+    file.write("not a picture at all, but long enough for a header");
+    return path;
+}
+
 void WizardFixture::openPicture(const QString& path)
 {
     picturePath = path;

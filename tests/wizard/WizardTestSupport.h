@@ -44,6 +44,8 @@ protected:
 
     // Writes a patterned picture as a BMP file into the folder.
     QString writePicture(const QString& name, int32_t width, int32_t height);
+    // Writes a file that is no picture, long enough for a bitmap's header.
+    QString writeJunk(const QString& name);
     // Answers the open dialog with `path` and clicks "Открыть изображение".
     void openPicture(const QString& path);
     // Writes and opens a 200 × 150 picture.
