@@ -3,8 +3,9 @@
 # through X input (xdotool), as a person would, and the saved cover is
 # compared with quillbox-render given the same settings and offset. On the
 # way it checks what only a real window manager shows: the frame the window
-# asks for, that a dialog closed with Enter leaves no window behind, and the
-# title line. Screenshots of every page go to OUTPUT_DIR, and the window on
+# asks for, that a dialog closed with Enter leaves no window behind, the
+# title line, the colour dialog reached by the keyboard alone, and a save
+# that works after two that failed. Screenshots of every page go to OUTPUT_DIR, and the window on
 # the colours page to OUTPUT_DIR/window-colours.png.
 #
 # Usage: xvfb-run -a -s "-screen 0 1280x1024x24" e2e-x11.sh QUILLBOX QUILLBOX_RENDER OUTPUT_DIR
@@ -131,6 +132,19 @@ for i in 0 1 2; do
   type_into $((454 + 44 * i)) 89 "${top[$i]}"
   type_into $((454 + 44 * i)) 123 "${bottom[$i]}"
 done
+# The colour dialog by keyboard alone: Tab from the last colour field goes
+# to the transparent colour's label, and Space opens its dialog.
+xdotool key Tab
+xdotool key space
+sleep 0.5
+dialog >/dev/null || fail "the colour dialog did not open from the keyboard"
+shot colour-dialog-by-keyboard
+xdotool key Escape
+sleep 0.5
+[ "$(shown_windows)" = "$window" ] ||
+  fail "windows of the closed colour dialog stay: $(shown_windows | tr '\n' ' ')"
+xdotool windowactivate --sync "$window" || true
+
 x1=140; y1=105; x2=200; y2=135
 xdotool mousemove --window "$window" $((30 + x1)) $((preview_top + y1)) mousedown 1
 sleep 0.3
@@ -166,6 +180,23 @@ forward; shot page3-again
 type_into 539 106 "200"
 forward; shot page4-shadow
 forward; shot page5-save
+
+# Two saves that fail, into a folder that does not exist: each shows its
+# failure and leaves the wizard on the last page. The credit line is then
+# not drawn again over itself, so the saved cover below is still the
+# renderer's.
+for attempt in 1 2; do
+  forward
+  dialog >/dev/null || fail "the save dialog did not appear (attempt $attempt)"
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 -- "$work/no such folder/saved.bmp"
+  xdotool key Return
+  sleep 1
+  dialog >/dev/null || fail "no failure box for a save that cannot be written"
+  shot save-failed-$attempt
+  xdotool key Return
+  sleep 0.5
+done
 
 forward # "Далее >" on the last page: the save dialog
 dialog >/dev/null || fail "the save dialog did not appear"
