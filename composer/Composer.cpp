@@ -19,18 +19,34 @@ Composer::Composer(const FieldSource& fields) : fields_(fields)
     picture.bitmap = std::make_unique<Surface>();
 }
 
-void Composer::openPicture(const std::function<Surface()>& decode)
+void Composer::openPicture(const std::function<Surface(TransparentPixels&)>& decode)
 {
     // Decoded first: a file that fails leaves the images the user had.
-    Surface decoded = decode();
+    TransparentPixels marks;
+    Surface decoded = decode(marks);
     createBitmap(picture.bitmap, 800, 600);
     createBitmap(cover.bitmap, 800, 600);
     *picture.bitmap = std::move(decoded);
+    transparentPixels_ = std::move(marks);
+    transparentPixelsColor_.reset();
+}
+
+void Composer::openPicture(const std::function<Surface()>& decode)
+{
+    openPicture([&](TransparentPixels&) { return decode(); });
+}
+
+void Composer::keyTransparentPixels()
+{
+    if (transparentPixels_.isEmpty() || transparentPixelsColor_ == settings.transparentColor)
+        return;
+    transparentPixels_.paint(*picture.bitmap, settings.transparentColor.asColorRef());
+    transparentPixelsColor_ = settings.transparentColor;
 }
 
 void Composer::openPicture(Surface decoded)
 {
-    openPicture([&] { return std::move(decoded); });
+    openPicture([&](TransparentPixels&) { return std::move(decoded); });
 }
 
 void Composer::movePicture(int32_t dx, int32_t dy)

@@ -5,11 +5,13 @@
 #include "GradientRows.h"
 #include "ImageRecord.h"
 #include "Settings.h"
+#include "TransparentPixels.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quill {
 
@@ -35,6 +37,8 @@ bool isCoverSizeInRange(int32_t width, int32_t height);
 // The opened picture is never drawn on: each composition with a caption
 // draws it on a fresh working copy of the picture, which the keyed copy and
 // the reflection then read, so a changed caption leaves no trace of the old one.
+// Only the pixels that the picture's own alpha made transparent change: they
+// take the transparent colour of each composition.
 class Composer {
 public:
     explicit Composer(const FieldSource& fields);
@@ -53,7 +57,9 @@ public:
     // images get new white 800 × 600 bitmaps and the picture's bitmap take the
     // decoded pixels; a picture that fails to decode leaves both images as
     // they were. Rows, placement and caption are left for readPicture and
-    // applySize.
+    // applySize. `decode` may mark the pixels that its alpha made transparent:
+    // those follow the transparent colour from then on.
+    void openPicture(const std::function<Surface(TransparentPixels& marks)>& decode);
     void openPicture(const std::function<Surface()>& decode);
     void openPicture(Surface decoded);
 
@@ -114,11 +120,17 @@ private:
     // the picture's pixels when there is a caption, the picture itself when
     // there is none (drawing nothing leaves the pixels as they are).
     ImageRecord& freshCaptionCanvas();
+    // Paints the picture's transparent pixels in the current transparent
+    // colour, unless they hold it already.
+    void keyTransparentPixels();
 
     const FieldSource& fields_;
     Gradient gradient_;
     GradientRows rowColors_{gradient_};
     ImageRecord working_;
+    TransparentPixels transparentPixels_;
+    // The colour the transparent pixels hold; none yet right after opening.
+    std::optional<ColorValue> transparentPixelsColor_;
     // The rows the last credit line was drawn on, as it left them.
     struct CreditRows {
         int32_t top = 0;

@@ -39,6 +39,7 @@ void Composer::paintPictureWithReflection()
 {
     settings.reflectionLength = fieldInteger(fields_, Field::ReflectionLength);
     settings.startShading = fieldInteger(fields_, Field::StartShading);
+    keyTransparentPixels();
     ImageRecord& canvas = freshCaptionCanvas();
     drawCaption(picture.text, canvas);
     drawPicture(canvas, picture.left, picture.top);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Color.h"
+#include "TransparentPixels.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,14 +18,27 @@ using TransparentColour = std::function<ColorRef()>;
 // alpha is below half (under 128 of 255) takes the transparent colour, so
 // that the cover shows through it; every other pixel is drawn opaque, with
 // its own colour. Writes blue, green, red, as the rows of a Surface hold them.
+// When `marks` is given, it is reset for a picture of width × height pixels
+// and records every pixel that takes the transparent colour.
 class KeyedPixels {
 public:
-    explicit KeyedPixels(const TransparentColour& transparent) : transparent_(transparent) {}
-
-    void put(uint8_t* out, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+    KeyedPixels(const TransparentColour& transparent, TransparentPixels* marks, int32_t width,
+                int32_t height)
+        : transparent_(transparent), marks_(marks)
     {
+        if (marks_)
+            *marks_ = TransparentPixels(width, height);
+    }
+
+    // The pixel at (x, y), written at `row` + 3x.
+    void put(uint8_t* row, int32_t x, int32_t y, uint8_t red, uint8_t green, uint8_t blue,
+             uint8_t alpha)
+    {
+        uint8_t* out = row + 3 * std::ptrdiff_t(x);
         if (alpha < 128) {
             putKey(out);
+            if (marks_)
+                marks_->mark(x, y);
             return;
         }
         out[0] = blue;
@@ -42,6 +57,7 @@ private:
     }
 
     const TransparentColour& transparent_;
+    TransparentPixels* marks_;
     std::optional<ColorRef> key_;
 };
 

@@ -47,20 +47,20 @@ uint8_t eightBits(uint16_t sample)
 // One decoded row of RGBA samples (8 or 16 bits) into the picture's row, at
 // the columns `first`, `first + step`, ... that the row holds.
 void keyRow(const uint8_t* decoded, bool sixteenBits, int32_t first, int32_t step, int32_t width,
-            uint8_t* out, KeyedPixels& keyed)
+            int32_t y, uint8_t* out, KeyedPixels& keyed)
 {
     if (sixteenBits) {
         const auto* in = reinterpret_cast<const uint16_t*>(decoded);
         for (int32_t x = first; x < width; x += step) {
             const uint16_t* pixel = in + 4 * qsizetype(x);
-            keyed.put(out + 3 * qsizetype(x), eightBits(pixel[0]), eightBits(pixel[1]),
-                      eightBits(pixel[2]), eightBits(pixel[3]));
+            keyed.put(out, x, y, eightBits(pixel[0]), eightBits(pixel[1]), eightBits(pixel[2]),
+                      eightBits(pixel[3]));
         }
         return;
     }
     for (int32_t x = first; x < width; x += step) {
         const uint8_t* pixel = decoded + 4 * qsizetype(x);
-        keyed.put(out + 3 * qsizetype(x), pixel[0], pixel[1], pixel[2], pixel[3]);
+        keyed.put(out, x, y, pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 }
 
@@ -71,7 +71,8 @@ bool startsAsPng(const QByteArray& data)
     return data.startsWith(QByteArray::fromRawData(Signature, SignatureBytes));
 }
 
-Surface decodePng(const QByteArray& data, const TransparentColour& transparent)
+Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
+                  TransparentPixels* marks)
 {
     if (data.size() < HeaderEndsAt)
         throw Failure(msg::streamReadError());
@@ -123,7 +124,7 @@ Surface decodePng(const QByteArray& data, const TransparentColour& transparent)
         std::memset(picture.bits(), 0, size_t(picture.sizeInBytes()));
     const size_t decodedRowBytes = size_t(decodedPixelBytes * width);
     const std::unique_ptr<uint8_t[]> decoded(new uint8_t[decodedRowBytes]);
-    KeyedPixels keyed(transparent);
+    KeyedPixels keyed(transparent, marks, columns, rows);
     int32_t rowsDone = 0;
     int outcome = 0;
     while (outcome == 0) {
@@ -134,15 +135,16 @@ Surface decodePng(const QByteArray& data, const TransparentColour& transparent)
         outcome = spng_decode_row(png, decoded.get(), decodedRowBytes);
         if (outcome != 0 && outcome != SPNG_EOI)
             break;
-        uint8_t* out = picture.scanLine(int32_t(row.row_num));
+        const int32_t y = int32_t(row.row_num);
+        uint8_t* out = picture.scanLine(y);
         if (interlaced) {
             keyRow(decoded.get(), sixteenBits, PassFirstColumn[row.pass], PassColumnStep[row.pass],
-                   columns, out, keyed);
+                   columns, y, out, keyed);
         } else {
-            keyRow(decoded.get(), sixteenBits, 0, 1, columns, out, keyed);
+            keyRow(decoded.get(), sixteenBits, 0, 1, columns, y, out, keyed);
             std::memset(out + 3 * qsizetype(columns), 0,
                         size_t(picture.bytesPerLine() - 3 * qsizetype(columns)));
-            rowsDone = int32_t(row.row_num) + 1;
+            rowsDone = y + 1;
         }
     }
     if (outcome != SPNG_EOI && outcome != SPNG_IO_EOF)

@@ -24,7 +24,9 @@ bool startsAsPng(const QByteArray& data);
 // - "Bitmap image is not valid" for anything else that is no picture libspng
 //   decodes (a broken checksum, header or compressed stream).
 // Image data that ends early decodes as far as it goes, as a cut JPEG or
-// bitmap does: pixels it does not reach are black.
-Surface decodePng(const QByteArray& data, const TransparentColour& transparent);
+// bitmap does: pixels it does not reach are black. `marks`, when given,
+// records the pixels that took the transparent colour.
+Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
+                  TransparentPixels* marks = nullptr);
 
 } // namespace quill

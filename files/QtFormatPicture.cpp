@@ -81,7 +81,7 @@ void clearPadding(uint8_t* row, int32_t width, qsizetype bytesPerLine)
 // the one it is made from, and each pixel no later than its source, so
 // nothing is overwritten before it is read. The picture then keeps the
 // reader's image alive.
-Surface keyedInPlace(QImage read, const TransparentColour& transparent)
+Surface keyedInPlace(QImage read, const TransparentColour& transparent, TransparentPixels* marks)
 {
     const bool fourBytes = read.depth() == 32;
     read.convertTo(fourBytes ? QImage::Format_ARGB32 : QImage::Format_RGB888);
@@ -89,7 +89,7 @@ Surface keyedInPlace(QImage read, const TransparentColour& transparent)
     const qsizetype inLine = read.bytesPerLine();
     const qsizetype outLine = (3 * qsizetype(width) + 3) / 4 * 4;
     uchar* bits = read.bits();
-    KeyedPixels keyed(transparent);
+    KeyedPixels keyed(transparent, marks, width, height);
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = bits + y * inLine;
         uint8_t* out = bits + y * outLine;
@@ -97,11 +97,11 @@ Surface keyedInPlace(QImage read, const TransparentColour& transparent)
             if (fourBytes) {
                 QRgb pixel;
                 std::memcpy(&pixel, in + 4 * qsizetype(x), sizeof pixel);
-                keyed.put(out + 3 * qsizetype(x), uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)),
+                keyed.put(out, x, y, uint8_t(qRed(pixel)), uint8_t(qGreen(pixel)),
                           uint8_t(qBlue(pixel)), uint8_t(qAlpha(pixel)));
             } else {
                 const uint8_t* pixel = in + 3 * qsizetype(x);
-                keyed.put(out + 3 * qsizetype(x), pixel[0], pixel[1], pixel[2], 255);
+                keyed.put(out, x, y, pixel[0], pixel[1], pixel[2], 255);
             }
         }
         clearPadding(out, width, outLine);
@@ -115,13 +115,14 @@ Surface keyedInPlace(QImage read, const TransparentColour& transparent)
 
 // Keys any other reader's image into a picture of its own, converting a strip
 // of rows to ARGB32 at a time.
-Surface keyedByStrips(const QImage& read, const TransparentColour& transparent)
+Surface keyedByStrips(const QImage& read, const TransparentColour& transparent,
+                      TransparentPixels* marks)
 {
     const int32_t width = read.width(), height = read.height();
     QImage picture = uninitialisedImage(width, height);
     if (picture.isNull())
         throw Failure(msg::bitmapTooLarge(width, height));
-    KeyedPixels keyed(transparent);
+    KeyedPixels keyed(transparent, marks, width, height);
     for (int32_t top = 0; top < height; top += StripRows) {
         const int32_t rows = std::min(StripRows, height - top);
         const QImage strip = read.copy(0, top, width, rows).convertToFormat(QImage::Format_ARGB32);
@@ -131,7 +132,7 @@ Surface keyedByStrips(const QImage& read, const TransparentColour& transparent)
             const auto* in = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
             uint8_t* out = picture.scanLine(top + y);
             for (int32_t x = 0; x < width; ++x)
-                keyed.put(out + 3 * qsizetype(x), uint8_t(qRed(in[x])), uint8_t(qGreen(in[x])),
+                keyed.put(out, x, top + y, uint8_t(qRed(in[x])), uint8_t(qGreen(in[x])),
                           uint8_t(qBlue(in[x])), uint8_t(qAlpha(in[x])));
             clearPadding(out, width, picture.bytesPerLine());
         }
@@ -194,7 +195,8 @@ std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
     return image;
 }
 
-std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent)
+std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent,
+                                   TransparentPixels* marks)
 {
     QImage read = readWithQt(data);
     if (read.isNull())
@@ -202,8 +204,8 @@ std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColo
     checkDecodingMemory(read.width(), read.height(),
                         conversionWorkBytes(read.width(), read.height(), read.format()));
     if (convertsInPlace(read.format()))
-        return keyedInPlace(std::move(read), transparent);
-    return keyedByStrips(read, transparent);
+        return keyedInPlace(std::move(read), transparent, marks);
+    return keyedByStrips(read, transparent, marks);
 }
 
 } // namespace
@@ -213,21 +215,30 @@ bool mayStartAnyPicture(const QByteArray& firstBytes)
     return mayStartJpegOrBitmap(firstBytes) || !formatOf(firstBytes).isEmpty();
 }
 
-Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent)
+Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent,
+                            TransparentPixels* marks)
 {
+    if (marks)
+        *marks = TransparentPixels();
     try {
         return openPictureBytes(data);
     } catch (const bmp::BmpRefused& refused) {
         if (refused.kind() == bmp::Refusal::Truncated || mayStartJpegOrBitmap(data))
             throw;
         if (startsAsPng(data))
-            return decodePng(data, transparent);
+            return decodePng(data, transparent, marks);
         if (const std::optional<QByteArray> png = iconsFirstPng(data))
-            return decodePng(*png, transparent);
-        if (std::optional<Surface> picture = keyedWithQt(data, transparent))
+            return decodePng(*png, transparent, marks);
+        if (std::optional<Surface> picture = keyedWithQt(data, transparent, marks))
             return std::move(*picture);
         throw;
     }
+}
+
+Surface openAnyPictureFile(const QString& path, const TransparentColour& transparent,
+                           TransparentPixels* marks)
+{
+    return openAnyPictureBytes(readPictureBytes(path, mayStartAnyPicture), transparent, marks);
 }
 
 } // namespace quill

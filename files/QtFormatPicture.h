@@ -4,12 +4,13 @@
 #include "Surface.h"
 
 #include <QByteArray>
+#include <QString>
 
 namespace quill {
 
 // Pictures in the formats of Qt's image readers: PNG (decoded by libspng,
 // PngDecoder), GIF (its first frame) and whatever readers are installed.
-// Only the renderer opens them; the wizard keeps to JPEG and bitmap files.
+// The window and the renderer open them alike.
 
 // A JPEG or bitmap start (mayStartJpegOrBitmap), or first bytes that one of
 // Qt's readers recognises: the check that lets the whole of such a file be read.
@@ -24,7 +25,16 @@ bool mayStartAnyPicture(const QByteArray& firstBytes);
 // converted a strip at a time. Pixels take the alpha rule of KeyedPixels.
 // When no reader takes the data either, the bitmap attempt's failure stands
 // ("Bitmap image is not valid"). JPEG and bitmap files never reach Qt's
-// readers: they open exactly as in the wizard, or fail as there.
-Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent);
+// readers: they open as openPictureBytes opens them, or fail as there.
+// `marks`, when given, records the pixels that took the transparent colour
+// (none for a JPEG or a bitmap).
+Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent,
+                            TransparentPixels* marks = nullptr);
+
+// The same for a file, read with readPictureBytes and its bounds, any
+// picture's first bytes accepted (mayStartAnyPicture). A file of 0 bytes is
+// an empty picture.
+Surface openAnyPictureFile(const QString& path, const TransparentColour& transparent,
+                           TransparentPixels* marks = nullptr);
 
 } // namespace quill

@@ -2,6 +2,7 @@
 
 #include "FileName.h"
 #include "PictureOpener.h"
+#include "QtFormatPicture.h"
 
 namespace quill {
 namespace {
@@ -61,7 +62,10 @@ void WizardRun::openGivenPicture(const QString& path)
 std::function<void(const QString&)> WizardRun::openIntoImages()
 {
     return [this](const QString& path) {
-        composer_.openPicture([&] { return openPictureFile(path); });
+        composer_.openPicture([&](TransparentPixels& marks) {
+            return openAnyPictureFile(
+                path, [this] { return composer_.settings.transparentColor.asColorRef(); }, &marks);
+        });
     };
 }
 

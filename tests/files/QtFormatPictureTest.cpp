@@ -7,6 +7,7 @@
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "PictureBytes.h"
+#include "PngFixtures.h"
 #include "TestFiles.h"
 
 #include <QBuffer>
@@ -60,6 +61,19 @@ QByteArray twoFrameGif()
     return header + control + frame + red + control + frame + blue + QByteArray(";");
 }
 
+// Two pixels, red and then the table's transparent blue.
+QByteArray gifWithATransparentPixel()
+{
+    const QByteArray header("GIF89a\x02\x00\x01\x00\x80\x00\x00"
+                            "\xFF\x00\x00\x00\x00\xFF",
+                            19);
+    const QByteArray control("\x21\xF9\x04\x01\x00\x00\x01\x00", 8);
+    const QByteArray frame("\x2C\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02", 12);
+    // LZW codes clear, 0, 1, end.
+    const QByteArray indices("\x44\x0A\x00", 3);
+    return header + control + frame + indices + QByteArray(";");
+}
+
 } // namespace
 
 TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColour)
@@ -70,6 +84,40 @@ TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColour)
         const Surface opened = openAnyPictureBytes(encoded(image, "PNG"), [key] { return key; });
         EXPECT_TRUE(samePixels(opened, keyedByHand(image, key)));
     }
+}
+
+// The window opens a picture before its transparent colour is chosen: the
+// marked pixels, painted later in another colour, must give what opening
+// with that colour gives, whichever way the picture was decoded.
+TEST(QtFormatPicture, MarkedPixelsRepaintedEqualOpeningWithTheLaterColour)
+{
+    const QImage image = screenshot();
+    const ColorRef later = makeColorRef(0, 128, 255);
+    const std::pair<const char*, QByteArray> files[] = {
+        {"PNG through libspng", encoded(image, "PNG")},
+        {"interlaced 16-bit PNG with alpha", makePng({37, 23, 6, 16, true, false})},
+        {"palette PNG with tRNS", makePng({37, 23, 3, 8, false, true})},
+        {"GIF with a transparent index", gifWithATransparentPixel()},
+        {"Qt's reader, 32 bits a pixel", encoded(image, "ICO")},
+    };
+    for (const auto& [kind, data] : files) {
+        SCOPED_TRACE(kind);
+        TransparentPixels marks;
+        Surface repainted = openAnyPictureBytes(
+            data, [] { return Magenta; }, &marks);
+        EXPECT_FALSE(marks.isEmpty());
+        marks.paint(repainted, later);
+        EXPECT_TRUE(samePixels(repainted, openAnyPictureBytes(data, [later] { return later; })));
+    }
+
+    // A JPEG or a bitmap has no alpha: nothing is marked, and marks left
+    // from an earlier picture are gone.
+    TransparentPixels marks;
+    openAnyPictureBytes(
+        encoded(image, "PNG"), [] { return Magenta; }, &marks);
+    openAnyPictureBytes(
+        encodeCoverBmp(keyedByHand(image, Magenta)), [] { return Magenta; }, &marks);
+    EXPECT_TRUE(marks.isEmpty());
 }
 
 TEST(QtFormatPicture, TheTransparentColourIsAskedForOnlyWhenNeeded)

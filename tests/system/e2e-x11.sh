@@ -39,8 +39,11 @@ fail() {
   exit 1
 }
 
-# The picture: the renderer's own sample cover, small, as a BMP.
+# The picture: the renderer's own sample cover, small, as a screenshot would
+# be saved: a PNG with alpha, a transparent rectangle in it.
 "$render" --width 400 --height 300 --no-credit -o "$work/picture.bmp"
+convert "$work/picture.bmp" -alpha set -region 120x80+20+30 -alpha transparent \
+  "PNG32:$work/picture.png"
 
 openbox >/dev/null 2>&1 &
 pids+=($!)
@@ -95,7 +98,7 @@ dialog >/dev/null || fail "the open dialog did not appear"
 shot open-dialog
 # The path typed so that the file name box's completion list shows, then Enter.
 xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 10 -- "$work/picture.bmp"
+xdotool type --delay 10 -- "$work/picture.png"
 sleep 1
 [ "$(shown_windows | wc -l)" -ge 3 ] || fail "the completion list did not show"
 shot open-completion
@@ -209,7 +212,7 @@ shot saved
 
 [ -s "$work/saved.bmp" ] || fail "no cover was saved"
 "$render" --caption "Quillbox" --offset "$dx,$dy" --top "$(IFS=,; echo "${top[*]}")" \
-  --bottom "$(IFS=,; echo "${bottom[*]}")" -o "$work/expected.bmp" "$work/picture.bmp"
+  --bottom "$(IFS=,; echo "${bottom[*]}")" -o "$work/expected.bmp" "$work/picture.png"
 cp "$work/saved.bmp" "$work/expected.bmp" "$out/"
 cmp "$work/saved.bmp" "$work/expected.bmp" || fail "the saved cover differs from quillbox-render's (offset $dx,$dy)"
 

@@ -3,11 +3,13 @@
 #include "ErrorBox.h"
 #include "JpegFixtures.h"
 #include "PictureFileDialog.h"
+#include "PictureFileTypes.h"
 #include "PicturePreviewPane.h"
 #include "TestFiles.h"
 
 #include <QComboBox>
 #include <QFileSystemModel>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardPaths>
@@ -21,14 +23,10 @@ using namespace quill::test;
 
 namespace {
 
-const QStringList FileTypes = {
-    "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)",
-    "JPEG Image File (*.jpg)",
-    "JPEG Image File (*.jpeg)",
-    "Bitmaps (*.bmp)",
-    "Icons (*.ico)",
-    "Enhanced Metafiles (*.emf)",
-    "Metafiles (*.wmf)",
+const QStringList RegisteredFileTypes = {
+    "JPEG Image File (*.jpg)", "JPEG Image File (*.jpeg)",   "Bitmaps (*.bmp)",
+    "Icons (*.ico)",           "Enhanced Metafiles (*.emf)", "Metafiles (*.wmf)",
+    "PNG Image File (*.png)",  "GIF Image File (*.gif)",
 };
 
 QStringList listedPatterns(const QFileDialog& dialog)
@@ -48,20 +46,35 @@ void chooseTypeDown(QFileDialog& dialog, int steps)
 
 } // namespace
 
-TEST(PictureDialogs, OfferTheSevenFileTypesFirstSelected)
+// "All" first and selected, the registered types, PNG and GIF, then the other
+// formats of Qt's readers; "All" holds every type's patterns.
+TEST(PictureDialogs, OfferAllTheFormatsThatOpenAllFirstSelected)
 {
     for (auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
         SCOPED_TRACE(mode == QFileDialog::AcceptOpen ? "open" : "save");
         PictureFileDialog dialog(nullptr, mode);
-        EXPECT_EQ(dialog.nameFilters(), FileTypes);
-        EXPECT_EQ(dialog.selectedNameFilter(), FileTypes[0]);
+        const QStringList types = dialog.nameFilters();
+        ASSERT_GE(types.size(), 1 + RegisteredFileTypes.size());
+        EXPECT_EQ(types.mid(1, RegisteredFileTypes.size()), RegisteredFileTypes);
+        EXPECT_TRUE(
+            types.front().startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png;*.gif"))
+            << types.front().toStdString();
+        EXPECT_EQ(dialog.selectedNameFilter(), types.front());
         EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_EQ(dialog.acceptMode(), mode);
         // Any typed name is returned; the caller checks that it exists.
         EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+
+        QStringList everyPattern;
+        for (const QString& type : types.mid(1))
+            everyPattern << patternsOfFileType(type);
         // "All" lists every pattern, not one pattern holding the ';'.
-        EXPECT_EQ(listedPatterns(dialog),
-                  QStringList({"*.jpg", "*.jpeg", "*.bmp", "*.ico", "*.emf", "*.wmf"}));
+        EXPECT_EQ(listedPatterns(dialog), everyPattern);
+        for (const char* format : {"ppm", "xpm", "cur"}) {
+            if (QImageReader::supportedImageFormats().contains(format)) {
+                EXPECT_TRUE(everyPattern.contains(QStringLiteral("*.") + format)) << format;
+            }
+        }
     }
 }
 
@@ -111,7 +124,7 @@ TEST(PreviewPane, ShowsSizeOrNone)
         {"photo.bmp", " (37x29)", "", true},
         {"wide.jpg", " (400x100)", "", true},
         {"empty.jpg", " (0x0)", "", false},
-        {"picture.png", "Picture:", "(None)", false},
+        {"picture.png", " (4x3)", "", true},
         {"missing.jpg", "Picture:", "(None)", false},
         {"", "Picture:", "(None)", false}, // the folder itself
     };

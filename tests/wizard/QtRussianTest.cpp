@@ -72,7 +72,6 @@ TEST_F(QtRussian, FileDialogsSpeakRussianAndKeepOurOwnTexts)
 
     // The program's own texts are not looked up in Qt's catalogue.
     EXPECT_EQ(open.nameFilters(), pictureFileTypes());
-    EXPECT_EQ(open.nameFilters().front(), "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)");
     EXPECT_EQ(open.previewPane()->captionText(), "Picture:");
     EXPECT_EQ(open.previewPane()->imageText(), "(None)");
     EXPECT_EQ(open.previewPane()->previewButton()->toolTip(), "Preview");

@@ -1,6 +1,7 @@
 #include "WizardTestSupport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 
 namespace quill::test {
@@ -106,6 +107,32 @@ TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
     const QByteArray wizardFile = fileBytes(saved);
     ASSERT_TRUE(wizardFile.startsWith("\x89PNG"));
     EXPECT_TRUE(wizardFile == fileBytes(rendered));
+}
+
+// A screenshot's transparent pixels: the window opens the PNG with the
+// transparent colour of the moment, and the colour chosen afterwards is the
+// one the saved cover shows through them, as in the renderer.
+TEST_F(RendererMatchTest, APngWithTransparencyOpenedBeforeItsColourIsChosenSavesAsRendered)
+{
+    QImage screenshot(260, 170, QImage::Format_ARGB32);
+    for (int y = 0; y < screenshot.height(); ++y)
+        for (int x = 0; x < screenshot.width(); ++x)
+            screenshot.setPixel(x, y, qRgba(x, y, 255 - x, (x / 20 + y / 20) % 3 == 0 ? 0 : 255));
+    const QString png = dir.filePath(QStringLiteral("screenshot.png"));
+    ASSERT_TRUE(screenshot.save(png, "PNG"));
+    openPicture(png);
+    type(Field::TransparentRed, QStringLiteral("0"));
+    type(Field::TransparentGreen, QStringLiteral("128"));
+    forwardTo(3);
+    type(Field::TransparentBlue, QStringLiteral("200"));
+    const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
+    dialogs.answerSave(saved);
+    forwardTo(6);
+    ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+
+    const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));
+    ASSERT_EQ(render({"--transparent", "0,128,200", "-o", rendered, png}), QString());
+    EXPECT_TRUE(fileBytes(saved) == fileBytes(rendered));
 }
 
 } // namespace

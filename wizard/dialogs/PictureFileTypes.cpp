@@ -1,18 +1,55 @@
 #include "PictureFileTypes.h"
 
+#include <QImageReader>
+#include <algorithm>
+
 namespace quill {
+namespace {
+
+QString patternFor(const QByteArray& suffix)
+{
+    return QStringLiteral("*.") + QString::fromLatin1(suffix);
+}
+
+// The suffixes of the formats Qt's installed readers take besides those
+// listed by name, sorted.
+QStringList otherReaderPatterns()
+{
+    static const QByteArrayList named = {"jpg", "jpeg", "bmp", "ico", "png", "gif"};
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QByteArray suffix = format.toLower();
+        if (!named.contains(suffix))
+            patterns << patternFor(suffix);
+    }
+    patterns.sort();
+    patterns.removeDuplicates();
+    return patterns;
+}
+
+} // namespace
 
 QStringList pictureFileTypes()
 {
-    return {
-        QStringLiteral("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)"),
+    const QStringList others = otherReaderPatterns();
+    QStringList all = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
+                       QStringLiteral("*.ico"), QStringLiteral("*.emf"),  QStringLiteral("*.wmf"),
+                       QStringLiteral("*.png"), QStringLiteral("*.gif")};
+    all << others;
+    QStringList types = {
+        QStringLiteral("All (%1)").arg(all.join(u';')),
         QStringLiteral("JPEG Image File (*.jpg)"),
         QStringLiteral("JPEG Image File (*.jpeg)"),
         QStringLiteral("Bitmaps (*.bmp)"),
         QStringLiteral("Icons (*.ico)"),
         QStringLiteral("Enhanced Metafiles (*.emf)"),
         QStringLiteral("Metafiles (*.wmf)"),
+        QStringLiteral("PNG Image File (*.png)"),
+        QStringLiteral("GIF Image File (*.gif)"),
     };
+    if (!others.isEmpty())
+        types << QStringLiteral("Other Pictures (%1)").arg(others.join(u';'));
+    return types;
 }
 
 QStringList patternsOfFileType(const QString& fileType)

@@ -2,7 +2,7 @@
 
 #include "ModalRun.h"
 #include "PictureBytes.h"
-#include "PictureOpener.h"
+#include "QtFormatPicture.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -61,7 +61,8 @@ void PicturePreviewPane::showFile(const QString& path)
     if (!path.isEmpty() && pathKind(path) == PathKind::RegularFile) {
         // Whatever the file holds, the pane only shows or shows nothing.
         try {
-            picture_ = openPictureFile(path);
+            // Transparent pixels show in the transparent colour a new cover starts with.
+            picture_ = openAnyPictureFile(path, [] { return makeColorRef(255, 0, 255); });
         } catch (const std::exception&) {
             picture_.reset();
         }
