@@ -2,9 +2,11 @@
 #include "DialogMemory.h"
 #include "EmbeddedFonts.h"
 #include "FileNameBytes.h"
+#include "FontconfigWarmup.h"
 #include "QtDialogs.h"
 #include "QtRussian.h"
 #include "StartupPicture.h"
+#include "WelcomePicture.h"
 #include "WizardRun.h"
 
 #include <QApplication>
@@ -12,7 +14,11 @@
 
 int main(int argc, char** argv)
 {
+    // Work that needs no application object runs beside Qt's start.
+    quill::startDecodingWelcomePicture();
+    quill::FontconfigWarmup fontconfig;
     QApplication app(argc, argv);
+    fontconfig.wait();
     QApplication::setApplicationName(QStringLiteral("Quillbox"));
     QApplication::setApplicationDisplayName(QStringLiteral("Quillbox"));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUILLBOX_APP_ID));

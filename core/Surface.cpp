@@ -32,7 +32,9 @@ QImage whiteImage(int32_t width, int32_t height)
     QImage image = uninitialisedImage(width, height);
     if (image.isNull())
         throw Failure(msg::bitmapTooLarge(width, height));
-    image.fill(Qt::white);
+    // White is every byte 255; the padding too, which nothing reads. Qt's
+    // own fill goes through a painter for this format, many times slower.
+    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
     return image;
 }
 

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 
 namespace quill {
 
@@ -53,11 +54,20 @@ void ClickableLabel::keyPressEvent(QKeyEvent* event)
 
 void ClickableLabel::paintEvent(QPaintEvent* event)
 {
-    AutoSizeLabel::paintEvent(event);
-    if (hasFocus()) {
-        QPainter painter(this);
-        paintFocusRing(painter, rect());
+    if (!hasFocus()) {
+        AutoSizeLabel::paintEvent(event);
+        return;
     }
+    // The label is sized to its text, so a ring round it would cross the
+    // letters: the focused label is filled with the ring's colour instead,
+    // its text black, drawn where QLabel draws it.
+    QPainter painter(this);
+    painter.fillRect(rect(), FocusRingColor);
+    QPalette onRing = palette();
+    onRing.setColor(QPalette::WindowText, Qt::black);
+    style()->drawItemText(&painter, contentsRect(),
+                          QStyle::visualAlignment(layoutDirection(), alignment()), onRing,
+                          isEnabled(), text(), QPalette::WindowText);
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event)

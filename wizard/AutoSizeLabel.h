@@ -21,8 +21,9 @@ protected:
 
 // A label that reports a click: a left-button press and release on the label.
 // The pointer turns into the pointing hand over it, as over a link. It takes
-// the keyboard focus like a button, shows the focus ring, and Space or Enter
-// click it; screen readers are told it is a button (installAccessibleLabels).
+// the keyboard focus like a button, is filled with the focus ring's colour
+// while it has it, and Space or Enter click it; screen readers are told it
+// is a button (installAccessibleLabels).
 class ClickableLabel : public AutoSizeLabel {
     Q_OBJECT
 public:

@@ -8,4 +8,10 @@ namespace quill {
 // program. A null image when it cannot be decoded.
 QImage welcomePicture();
 
+// Starts decoding the welcome picture on a thread of its own, so that it is
+// ready when the window is built: the program calls it first thing, while
+// Qt starts. welcomePicture then waits for that decoding instead of decoding
+// again. Needs no application object.
+void startDecodingWelcomePicture();
+
 } // namespace quill

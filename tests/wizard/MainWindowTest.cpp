@@ -457,7 +457,7 @@ TEST_F(MainWindowTest, TheFocusedControlCarriesABrightRing)
         const int unfocused = ringPixels(control);
         control->setFocus();
         ASSERT_TRUE(control->hasFocus());
-        // Two pixels wide all round.
+        // Two pixels wide all round (a colour label is filled with it).
         const int perimeter = 2 * (control->width() + control->height()) - 4;
         EXPECT_EQ(unfocused, 0);
         EXPECT_GE(ringPixels(control), 2 * perimeter - 8);
