@@ -1,5 +1,6 @@
 #include "RenderJob.h"
 
+#include "AreaScaling.h"
 #include "Arith.h"
 #include "BmpReader.h"
 #include "Composer.h"
@@ -58,6 +59,9 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
 Surface composeCover(const RenderRequest& request, Surface opened)
 {
     Composer composer(request.fields);
+    if (request.fitPicture)
+        opened = scaledDownToFit(std::move(opened), *request.fitPicture,
+                                 transparentColorIn(request.fields));
     composer.openPicture(std::move(opened));
     composer.readPicture();
     composer.applySize();

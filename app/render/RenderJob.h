@@ -23,7 +23,8 @@ using WaitForQtReaders = std::function<void()>;
 // input of 0 bytes fails ("Picture file is empty").
 Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReaders& waitForQt = {});
 
-// Runs what the wizard runs for one full composition on the opened picture:
+// Runs what the wizard runs for one full composition on the opened picture,
+// first scaled down to the request's fitPicture box when it is larger:
 // readPicture, applySize (without a preview), the offset as a drag would
 // move the picture, the background, shadow and caption/picture/reflection
 // passes, and the credit line unless left out. Throws Failure.

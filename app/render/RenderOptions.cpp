@@ -90,7 +90,7 @@ bool isOutputOption(const QString& name)
 bool isCoverValueOption(const QString& name)
 {
     if (isOutputOption(name) || name == QLatin1String("--format") ||
-        name == QLatin1String("--offset"))
+        name == QLatin1String("--offset") || name == QLatin1String("--fit-picture"))
         return true;
     for (const ScalarOption& option : scalarOptions) {
         if (name == QLatin1String(option.name))
@@ -101,6 +101,19 @@ bool isCoverValueOption(const QString& name)
             return true;
     }
     return false;
+}
+
+// "WxH": two whole numbers of at least 1.
+QSize fitBox(const QString& name, const QString& value)
+{
+    const QStringList parts = value.split(QLatin1Char('x'));
+    bool widthOk = false, heightOk = false;
+    const int width = parts.size() == 2 ? parts[0].toInt(&widthOk) : 0;
+    const int height = parts.size() == 2 ? parts[1].toInt(&heightOk) : 0;
+    if (!widthOk || !heightOk || width < 1 || height < 1)
+        throw UsageError{
+            QStringLiteral("option %1 takes WxH, two whole numbers of at least 1").arg(name)};
+    return QSize(width, height);
 }
 
 // Sets one cover option that takes a value; `name` as given ("-o", "--top").
@@ -122,6 +135,8 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
         const QStringList parts = splitParts(name, value, 2, "DX,DY");
         request.offsetX = parts[0];
         request.offsetY = parts[1];
+    } else if (name == QLatin1String("--fit-picture")) {
+        request.fitPicture = fitBox(name, value);
     }
     for (const ScalarOption& option : scalarOptions) {
         if (name == QLatin1String(option.name))
@@ -233,6 +248,8 @@ QString renderUsage()
         "      --shadow-angle N     shadow angle from the vertical, degrees (30)\n"
         "      --shadow-color R,G,B shadow colour (127,127,127)\n"
         "      --offset DX,DY       move the picture from the centre, in cover pixels\n"
+        "      --fit-picture WxH    scale a picture larger than W × H down to fit it,\n"
+        "                           keeping its proportions (area averaging)\n"
         "      --no-credit          leave out the credit line\n"
         "      --manifest FILE      the covers to make, from a JSON array of objects, one\n"
         "                           per cover: \"picture\", \"output\" and any option above\n"

@@ -3,6 +3,7 @@
 #include "CoverFile.h"
 #include "Fields.h"
 
+#include <QSize>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,8 @@ struct RenderRequest {
     QString offsetX = QStringLiteral("0");
     QString offsetY = QStringLiteral("0");
     bool credit = true;
+    // Pictures larger than this are scaled down to fit it before composition.
+    std::optional<QSize> fitPicture;
     QString output = QStringLiteral("cover.bmp"); // StandardStreamName: standard output
     CoverFormat format = CoverFormat::Bmp;
 };

@@ -1,3 +1,5 @@
+#include "AreaScaling.h"
+#include "BmpReader.h"
 #include "CoverBmpWriter.h"
 #include "Messages.h"
 #include "RenderFixtures.h"
@@ -388,6 +390,45 @@ TEST_F(RenderCli, PngHoldsTheSamePixelsAsBmp)
               png.convertToFormat(QImage::Format_RGB888));
     EXPECT_EQ(readFile(path("c.dat")), readFile(path("c.png")));
     EXPECT_EQ(readFile(path("c.DAT")), readFile(path("c.png")));
+}
+
+// A screenshot larger than the box is scaled down before composition, so its
+// cover is the cover of the scaled picture; one that fits is left alone, in
+// a manifest as on the command line.
+TEST_F(RenderCli, FitPictureScalesDownOnlyPicturesLargerThanItsBox)
+{
+    QImage screenshot(960, 540, QImage::Format_RGB32);
+    for (int y = 0; y < screenshot.height(); ++y)
+        for (int x = 0; x < screenshot.width(); ++x)
+            screenshot.setPixel(
+                x, y, (x / 3 + y / 2) % 7 == 0 ? qRgb(255, 0, 255) : qRgb(x % 256, y % 256, 90));
+    const QByteArray large = encodeCoverBmp(Surface::fromImage(screenshot));
+    writeFile(path("large.bmp"), large);
+    const Surface scaled = scaledDownToFit(decodeBmp(large), {400, 300}, makeColorRef(255, 0, 255));
+    ASSERT_EQ(scaled.width(), 400);
+    ASSERT_EQ(scaled.height(), 225);
+    writeFile(path("scaled.bmp"), encodeCoverBmp(scaled));
+
+    const QStringList caption = {"--caption", "Fitted"};
+    ASSERT_EQ(
+        render(caption + QStringList{"--fit-picture", "400x300", "-o", "fit.bmp", "large.bmp"})
+            .exitCode,
+        0);
+    ASSERT_EQ(render(caption + QStringList{"-o", "expected.bmp", "scaled.bmp"}).exitCode, 0);
+    EXPECT_TRUE(readFile(path("fit.bmp")) == readFile(path("expected.bmp")));
+
+    writeFile(path("m.json"), R"([{"picture": "large.bmp", "output": "from-manifest.bmp",
+                                   "caption": "Fitted", "fit-picture": "400x300"}])");
+    ASSERT_EQ(render({"--manifest", "m.json"}).exitCode, 0);
+    EXPECT_TRUE(readFile(path("from-manifest.bmp")) == readFile(path("expected.bmp")));
+
+    // Already within the box, exactly or with room: the same cover as without.
+    for (const char* box : {"960x540", "2000x2000"}) {
+        SCOPED_TRACE(box);
+        ASSERT_EQ(render({"--fit-picture", box, "-o", "same.bmp", "large.bmp"}).exitCode, 0);
+        ASSERT_EQ(render({"-o", "plain.bmp", "large.bmp"}).exitCode, 0);
+        EXPECT_TRUE(readFile(path("same.bmp")) == readFile(path("plain.bmp")));
+    }
 }
 
 TEST(SamplePicture, IsAnApplicationWindowWithKeyedCorners)

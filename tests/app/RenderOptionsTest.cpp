@@ -108,6 +108,13 @@ TEST(RenderOptions, UsageErrors)
         {"--no-credit="},
         {"--help=x"},
         {"--version=x"},
+        {"--fit-picture", "800"},
+        {"--fit-picture", "0x600"},
+        {"--fit-picture", "800x"},
+        {"--fit-picture", "-4x3"},
+        {"--fit-picture", "axb"},
+        {"--fit-picture", "1x2x3"},
+        {"--fit-picture", "800X600"},
     };
     for (const QStringList& args : cases) {
         const ParsedCommand c = parseRenderArguments(args);
