@@ -22,7 +22,12 @@ void Composer::paintBackground()
     if (cover.width <= 0)
         return;
     for (int32_t row = 0; row < cover.height; ++row)
-        fillPixels(cover.rows[size_t(row)], 0, cover.width, packRgb(rowColors_.color(row)));
+        fillPixels(cover.rows[size_t(row)], 0, cover.width, backgroundColorOfRow(row));
+}
+
+ColorRef Composer::backgroundColorOfRow(int32_t row)
+{
+    return packRgb(rowColors_.color(row));
 }
 
 } // namespace quill

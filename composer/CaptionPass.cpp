@@ -55,10 +55,15 @@ ImageRecord& Composer::freshCaptionCanvas()
     return working_;
 }
 
-void Composer::drawCaption(const QString& text, ImageRecord& img)
+ColorRef Composer::captionColorNow()
 {
     // The opposite of the background at the cover's middle row.
-    const ColorRef color = captionColor(rowColors_.color(truncDiv(cover.height, 2)));
+    return fixedCaptionColor.value_or(captionColor(rowColors_.color(truncDiv(cover.height, 2))));
+}
+
+void Composer::drawCaption(const QString& text, ImageRecord& img)
+{
+    const ColorRef color = captionColorNow();
 
     // Both surfaces take the caption's font, and keep it, even for an empty
     // caption: the credit line is drawn in the style left on the cover.

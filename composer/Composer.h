@@ -87,6 +87,17 @@ public:
     // paints every row of the cover in its lifted gradient colour.
     void paintBackground();
 
+    // The colour the background pass paints `row` in, with the gradient as it stands.
+    ColorRef backgroundColorOfRow(int32_t row);
+
+    // The caption's colour with the gradient as it stands: fixedCaptionColor
+    // when set, else the opposite of the background at the cover's middle
+    // row (captionColor).
+    ColorRef captionColorNow();
+    // Set for a composition over a stand-in background, so that its caption
+    // keeps the colour of the cover it stands in for.
+    std::optional<ColorRef> fixedCaptionColor;
+
     // Reads the shadow fields and paints the floor shadow (drawShadow(Picture)).
     void paintShadow();
 
