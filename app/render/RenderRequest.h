@@ -24,6 +24,7 @@ struct RenderRequest {
     bool credit = true;
     QString output = QStringLiteral("cover.bmp"); // StandardStreamName: standard output
     CoverFormat format = CoverFormat::Bmp;
+    std::optional<int> quality; // --quality: for a JPEG or a lossy WebP
 };
 
 } // namespace quill
