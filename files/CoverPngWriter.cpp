@@ -21,12 +21,54 @@ constexpr size_t ChunkFrameBytes = 4 + 4 + 4; // length, type, CRC
 constexpr size_t HeaderDataBytes = 13;
 constexpr uint8_t FilterUp = 2;
 
+// Buffers at most this large stay with their thread for its next cover.
+constexpr size_t KeptScratchBytes = size_t(16) << 20;
+
 struct CompressorDeleter {
     void operator()(libdeflate_compressor* compressor) const
     {
         libdeflate_free_compressor(compressor);
     }
 };
+
+// The filtered rows and the compressor, kept by each thread between covers:
+// the first touch of fresh memory costs more here than filtering and
+// compressing into it, and a run of covers would pay it for every cover.
+struct Scratch {
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    std::unique_ptr<uint8_t[]> rows;
+    size_t rowsBytes = 0;
+};
+
+thread_local Scratch scratch;
+
+libdeflate_compressor& compressor()
+{
+    if (!scratch.compressor) {
+        scratch.compressor.reset(libdeflate_alloc_compressor(DeflateLevel));
+        if (!scratch.compressor)
+            throw std::bad_alloc();
+    }
+    return *scratch.compressor;
+}
+
+// Room for the filtered rows: the thread's own when they fit the kept size,
+// else memory of their own in `large`, advised for huge pages.
+uint8_t* filteredRows(size_t bytes, std::unique_ptr<uint8_t[]>& large)
+{
+    if (bytes > KeptScratchBytes) {
+        large.reset(new uint8_t[bytes]);
+        adviseHugePages(large.get(), bytes);
+        return large.get();
+    }
+    if (scratch.rowsBytes < bytes) {
+        scratch.rows.reset();
+        scratch.rowsBytes = 0;
+        scratch.rows.reset(new uint8_t[bytes]);
+        scratch.rowsBytes = bytes;
+    }
+    return scratch.rows.get();
+}
 
 void putBigEndian(uint8_t* at, uint32_t value)
 {
@@ -73,15 +115,12 @@ QByteArray encodeCoverPng(const Surface& cover)
     // A surface stays under 1 GiB, so every size here fits 32 bits.
     const size_t rowBytes = 1 + 3 * size_t(cover.width());
     const size_t filteredBytes = rowBytes * size_t(cover.height());
-    const std::unique_ptr<uint8_t[]> filtered(new uint8_t[filteredBytes]);
-    adviseHugePages(filtered.get(), filteredBytes);
-    filterRows(cover, filtered.get());
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* const filtered = filteredRows(filteredBytes, large);
+    filterRows(cover, filtered);
 
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(DeflateLevel));
-    if (!compressor)
-        throw std::bad_alloc();
-    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredBytes);
+    libdeflate_compressor& deflate = compressor();
+    const size_t bound = libdeflate_zlib_compress_bound(&deflate, filteredBytes);
 
     const size_t headerAt = Signature.size();
     const size_t dataAt = headerAt + ChunkFrameBytes + HeaderDataBytes;
@@ -94,13 +133,13 @@ QByteArray encodeCoverPng(const Surface& cover)
     uint8_t* header = bytes + headerAt + 8;
     putBigEndian(header, uint32_t(cover.width()));
     putBigEndian(header + 4, uint32_t(cover.height()));
-    const std::array<uint8_t, 5> layout = {8, 2, 0, 0,
-                                           0}; // 8 bits, truecolour, deflate, no interlace
+    // 8 bits a sample, truecolour, deflate, adaptive filters, no interlacing.
+    const std::array<uint8_t, 5> layout = {8, 2, 0, 0, 0};
     std::memcpy(header + 8, layout.data(), layout.size());
     frameChunk(bytes + headerAt, "IHDR", HeaderDataBytes);
 
-    const size_t compressed = libdeflate_zlib_compress(compressor.get(), filtered.get(),
-                                                       filteredBytes, bytes + dataAt + 8, bound);
+    const size_t compressed =
+        libdeflate_zlib_compress(&deflate, filtered, filteredBytes, bytes + dataAt + 8, bound);
     const size_t endAt = dataAt + frameChunk(bytes + dataAt, "IDAT", compressed);
     const size_t end = endAt + frameChunk(bytes + endAt, "IEND", 0);
     png.resize(qsizetype(end));

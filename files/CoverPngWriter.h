@@ -12,8 +12,9 @@ namespace quill {
 // filtered by its difference from the row above and the whole image is one
 // libdeflate stream at a fast level: several times quicker than libpng's
 // defaults, the file a little larger. The same cover always gives the same
-// bytes. Takes about twice the cover's memory while it works; throws
-// std::bad_alloc when that cannot be had.
+// bytes. Takes about twice the cover's memory while it works, and each
+// thread keeps the filtered rows of covers up to 16 MiB for its next one;
+// throws std::bad_alloc when memory cannot be had.
 // ASSUMPTION: the cover has pixels (the caller checks the format can hold it).
 QByteArray encodeCoverPng(const Surface& cover);
 
