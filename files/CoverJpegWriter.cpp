@@ -1,5 +1,7 @@
 #include "CoverJpegWriter.h"
 
+#include "JpegErrorJump.h"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,23 +12,9 @@
 namespace quill {
 namespace {
 
-// libjpeg reports fatal errors by calling error_exit, which must not return:
-// ours jumps back into guardedCompress, which holds nothing with a
-// destructor, so the jump skips no C++ object.
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf escape;
-};
-
-void onFatalError(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->escape, 1);
-}
-
-void onOutput(j_common_ptr) {}
-
-// The whole compression into memory that libjpeg allocates; false when it failed.
-bool guardedCompress(jpeg_compress_struct* cinfo, ErrorManager* errors, const Surface& surface,
+// The whole compression into memory that libjpeg allocates; false when it
+// failed. A guard for JpegErrorJump: it holds nothing with a destructor.
+bool guardedCompress(jpeg_compress_struct* cinfo, JpegErrorJump* errors, const Surface& surface,
                      int quality, unsigned char** buffer, unsigned long* size)
 {
     if (setjmp(errors->escape))
@@ -53,12 +41,10 @@ bool guardedCompress(jpeg_compress_struct* cinfo, ErrorManager* errors, const Su
 QByteArray encodeJpeg(const Surface& surface, int quality)
 {
     jpeg_compress_struct cinfo;
-    ErrorManager errors;
+    JpegErrorJump errors;
     std::memset(&cinfo, 0, sizeof cinfo);
     std::memset(&errors, 0, sizeof errors);
-    cinfo.err = jpeg_std_error(&errors.pub);
-    errors.pub.error_exit = onFatalError;
-    errors.pub.output_message = onOutput;
+    cinfo.err = jpegErrorJump(errors);
 
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
