@@ -6,6 +6,8 @@
 #   4k      a 3840 × 2160 cover from a 1920 × 1080 JPEG
 #   jpeg    a 6000 × 4000 JPEG photo on a 64 × 64 cover, against djpeg
 #   batch   40 covers of 800 × 600 in one run, against single-render processes
+#   png     the same 40 covers as PNG files against them as BMP files, in CPU
+#           time (user + system) of the whole run
 # Usage: bench/process.sh [RUNS]   (default 30 runs of each command)
 # Covers are written to new files in a scratch folder, as a user's are.
 set -euo pipefail
@@ -34,14 +36,27 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# median NAME COMMAND...: the median wall time of the command, in ms. Run
-# without a shell; each run starts with an empty output folder.
-median() {
+# time NAME COMMAND...: runs the command with hyperfine, without a shell;
+# each run starts with an empty output folder.
+time_runs() {
   local name=$1; shift
   hyperfine -N --style none --warmup 3 --runs "$runs" \
     --prepare "find $scratch/out -mindepth 1 -delete" \
     --export-csv "$scratch/$name.csv" "$*" >/dev/null 2>&1
-  awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$scratch/$name.csv"
+}
+
+# median NAME COMMAND...: the median wall time of the command, in ms.
+median() {
+  time_runs "$@"
+  awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$scratch/$1.csv"
+}
+
+# mean_cpu NAME COMMAND...: the mean CPU time (user + system) of the command,
+# in ms (hyperfine gives no median of it): with several jobs, wall time hides
+# work done in parallel.
+mean_cpu() {
+  time_runs "$@"
+  awk -F, 'NR == 2 { printf "%.1f", ($5 + $6) * 1000 }' "$scratch/$1.csv"
 }
 
 row() { printf '%-8s %-46s %9s ms %9s ms %7s   %s\n' "$@"; }
@@ -56,6 +71,9 @@ djpeg_ms=$(median djpeg "djpeg -outfile /dev/null $pictures/photo-6000.jpg")
 jpeg_ms=$(median jpeg "$render --width 64 --height 64 -o $out/cover.bmp $pictures/photo-6000.jpg")
 shot_ms=$(median shot "$render -o $out/cover.bmp $pictures/shot-640.jpg")
 batch_ms=$(median batch "$render -o $out/{name}.bmp $(ls "$batch"/*.jpg | tr '\n' ' ')")
+shots=$(ls "$batch"/*.jpg | tr '\n' ' ')
+bmp_cpu_ms=$(mean_cpu bmp_cpu "$render -o $out/{name}.bmp $shots")
+png_cpu_ms=$(mean_cpu png_cpu "$render -o $out/{name}.png $shots")
 per_cover_ms=$(awk -v t="$batch_ms" 'BEGIN { printf "%.1f", t / 40 }')
 
 echo "Medians of $runs runs, $(nproc) cores; ratios against the reference"
@@ -67,3 +85,5 @@ row jpeg "6000 × 4000 JPEG, 64 × 64 cover / djpeg" "$jpeg_ms" "$djpeg_ms" \
   "$(ratio "$jpeg_ms" "$djpeg_ms")" "≤ 1.5"
 row batch "40 covers: per cover / single-render process" "$per_cover_ms" "$shot_ms" \
   "$(ratio "$per_cover_ms" "$shot_ms")" "≤ 0.1"
+row png "40 covers as PNG / as BMP, mean CPU time" "$png_cpu_ms" "$bmp_cpu_ms" \
+  "$(ratio "$png_cpu_ms" "$bmp_cpu_ms")" "≤ 2.5"

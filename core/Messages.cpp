@@ -75,9 +75,12 @@ QString pictureFileEmpty()
     return QStringLiteral("Picture file is empty");
 }
 
-QString coverTooSmallForPng(qint64 width, qint64 height)
+QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height)
 {
-    return QStringLiteral("A PNG cannot hold a cover of %1 × %2 pixels").arg(width).arg(height);
+    return QStringLiteral("A %1 cannot hold a cover of %2 × %3 pixels")
+        .arg(format)
+        .arg(width)
+        .arg(height);
 }
 
 QString outOfMemory()

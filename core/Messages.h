@@ -25,8 +25,9 @@ QString bitmapTooLarge(qint64 width, qint64 height);
 QString pictureFileTooLarge(qint64 maxBytes);
 // A picture file or standard input of 0 bytes, given to the renderer.
 QString pictureFileEmpty();
-// A cover of width or height 0 written as a PNG.
-QString coverTooSmallForPng(qint64 width, qint64 height);
+// A cover whose size the file format cannot hold ("A PNG cannot hold a
+// cover of 0 × 600 pixels"); `format` as the user knows it.
+QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height);
 // Memory ran out, or something other than a std::exception was thrown.
 QString outOfMemory();
 QString unknownFailure();

@@ -4,23 +4,51 @@
 #include "Surface.h"
 
 #include <QString>
+#include <optional>
 
 namespace quill {
 
 // The formats a cover is written in.
-enum class CoverFormat { Bmp, Png };
+enum class CoverFormat { Bmp, Png, Jpeg, WebP };
 
-// The format a cover's file name asks for: PNG for a name ending in ".png",
-// in any letter case; the 24-bit BMP for every other name.
+// The JPEG quality when none is asked for.
+inline constexpr int DefaultJpegQuality = 92;
+// The qualities a JPEG or a lossy WebP takes.
+inline constexpr int MinCoverQuality = 1;
+inline constexpr int MaxCoverQuality = 100;
+
+// The window's rule: PNG for a name ending in ".png", in any letter case;
+// the 24-bit BMP for every other name.
 CoverFormat coverFormatForName(const QString& name);
 
-// The cover as a file's content in `format`. A PNG of a cover with no pixels
-// throws before anything is written (checkCoverFitsPng).
-FileContent coverContent(const Surface& cover, CoverFormat format);
+// The format a name's extension names, in any letter case: ".bmp", ".png",
+// ".jpg" or ".jpeg", ".webp". None for any other name.
+std::optional<CoverFormat> coverFormatOfExtension(const QString& name);
 
-// Writes the cover to `path` in the format its name asks for, through
-// writeFileSafely: an existing file is replaced (or, where it must be,
-// written again in place), and a device or pipe is written as it is.
+// The format a word names, in any letter case: "bmp", "png", "jpeg" (or
+// "jpg"), "webp". None for any other word.
+std::optional<CoverFormat> coverFormatNamed(const QString& word);
+
+// How a format is named to the user: "BMP", "PNG", "JPEG", "WebP".
+QString coverFormatTitle(CoverFormat format);
+
+// Whether the format is written at a quality: JPEG always (DefaultJpegQuality
+// when none is asked for), WebP when one is asked for (lossless without).
+bool coverFormatTakesQuality(CoverFormat format);
+
+// The cover as a file's content in `format`. A format that cannot hold the
+// cover's size (a PNG, JPEG or WebP of 0 pixels, a JPEG or WebP wider or
+// taller than it allows) throws "A PNG cannot hold a cover of W × H pixels"
+// before anything is written.
+// ASSUMPTION: `quality`, when given, is within MinCoverQuality..MaxCoverQuality
+// and the format takes one.
+FileContent coverContent(const Surface& cover, CoverFormat format,
+                         std::optional<int> quality = std::nullopt);
+
+// Writes the cover to `path` in the format its name asks for by the window's
+// rule (coverFormatForName), through writeFileSafely: an existing file is
+// replaced (or, where it must be, written again in place), and a device or
+// pipe is written as it is.
 void writeCoverFile(const QString& path, const Surface& cover);
 
 } // namespace quill

@@ -6,16 +6,16 @@
 
 namespace quill {
 
-// A PNG holds at least one pixel: throws "A PNG cannot hold a cover of
-// W × H pixels" for a cover of width or height 0, before anything is written.
-void checkCoverFitsPng(const Surface& cover);
-
-// The cover losslessly as a PNG with the same pixels, encoded in memory:
-// its size is then known before it is written, and a device that refuses
-// bytes is a short write like any other instead of an error inside libpng,
-// which would print its own message. Throws "Stream write error" when Qt's
-// writer fails.
-// ASSUMPTION: the cover has pixels (checkCoverFitsPng).
+// The cover losslessly as an 8-bit truecolour PNG with the same pixels,
+// encoded in memory: its size is then known before it is written, and a
+// device that refuses bytes is a short write like any other. Every row is
+// filtered by its difference from the row above and the whole image is one
+// libdeflate stream at a fast level: several times quicker than libpng's
+// defaults, the file a little larger. The same cover always gives the same
+// bytes. Takes about twice the cover's memory while it works, and each
+// thread keeps the filtered rows of covers up to 16 MiB for its next one;
+// throws std::bad_alloc when memory cannot be had.
+// ASSUMPTION: the cover has pixels (the caller checks the format can hold it).
 QByteArray encodeCoverPng(const Surface& cover);
 
 } // namespace quill

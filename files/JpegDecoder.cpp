@@ -2,6 +2,7 @@
 
 #include "Failure.h"
 #include "ImageMemory.h"
+#include "JpegErrorJump.h"
 #include "Messages.h"
 
 #include <csetjmp>
@@ -15,25 +16,12 @@ namespace quill {
 namespace {
 
 // ---- libjpeg glue -------------------------------------------------------
-// libjpeg reports fatal errors by calling error_exit, which must not return.
-// Ours jumps back into one of the small guard functions below. Those
-// functions hold nothing with a destructor, and the jump never leaves them,
-// so no C++ object is ever skipped by it.
+// Fatal errors jump back into the guard functions below (JpegErrorJump.h).
 
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf escape;
-};
-
-void onFatalError(j_common_ptr cinfo)
-{
-    auto* errors = reinterpret_cast<ErrorManager*>(cinfo->err);
-    std::longjmp(errors->escape, 1);
-}
+using ErrorManager = JpegErrorJump;
 
 // Warnings (corrupt data, premature end) are ignored: decoding goes on.
 void onMessage(j_common_ptr, int) {}
-void onOutput(j_common_ptr) {}
 
 // Hands libjpeg the whole file at once; whenever it asks for more, the data
 // has run out and it gets an end-of-image marker, as often as it asks.
@@ -124,10 +112,8 @@ public:
         std::memset(&errors_, 0, sizeof errors_);
         std::memset(&source_, 0, sizeof source_);
         std::memset(&progress_, 0, sizeof progress_);
-        cinfo_.err = jpeg_std_error(&errors_.pub);
-        errors_.pub.error_exit = onFatalError;
+        cinfo_.err = jpegErrorJump(errors_);
         errors_.pub.emit_message = onMessage;
-        errors_.pub.output_message = onOutput;
         source_.pub.init_source = sourceInit;
         source_.pub.fill_input_buffer = sourceFill;
         source_.pub.skip_input_data = sourceSkip;

@@ -3,9 +3,9 @@
 // Usage: quillbox-make-assets OUTPUT_DIR
 
 #include "CoverBmpWriter.h"
+#include "CoverJpegWriter.h"
 #include "EmbeddedFonts.h"
 #include "Failure.h"
-#include "JpegEncoder.h"
 #include "RenderJob.h"
 #include "SampleArt.h"
 

@@ -44,13 +44,22 @@ QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command)
     return covers;
 }
 
-void giveEachItsOutput(QList<PlannedCover>& covers)
+// Each output expanded and written in the format it names; an output that
+// names none, or a quality its format cannot use, stops the run.
+void giveEachItsOutput(QList<PlannedCover>& covers, const std::optional<QString>& manifest)
 {
     for (qsizetype i = 0; i < covers.size(); ++i) {
         RenderRequest& request = covers[i].request;
         request.output =
             expandOutputPattern(request.output, pictureNameOf(request.picturePath), int(i + 1));
-        request.format = coverFormatFor(request.output, covers[i].format);
+        const QString problem =
+            coverFormatProblem(request.output, covers[i].format, request.quality);
+        if (!problem.isEmpty())
+            throw PlanProblem{
+                manifest ? QStringLiteral("%1: %2: %3")
+                               .arg(shownFileName(*manifest), coverTitle(i, covers[i]), problem)
+                         : problem};
+        request.format = *coverFormatFor(request.output, covers[i].format);
     }
 }
 
@@ -217,7 +226,7 @@ CoverPlan planCovers(const ParsedCommand& command)
             plan.covers = coversOnTheCommandLine(command);
             plan.batch = plan.covers.size() > 1;
         }
-        giveEachItsOutput(plan.covers);
+        giveEachItsOutput(plan.covers, command.manifest);
         checkTheSettings(plan, command);
         checkTheCoversApart(plan.covers, command.manifest);
     } catch (const PlanProblem& problem) {

@@ -7,12 +7,62 @@ namespace {
 
 const QString NamePlaceholder = QStringLiteral("{name}");
 const QString IndexPlaceholder = QStringLiteral("{index}");
+const QString PaddedIndexStart = QStringLiteral("{index:");
+
+// A "{index:...}" placeholder: how many characters it spans and the digits
+// it pads to, 0 when it is malformed.
+struct PaddedIndex {
+    qsizetype length = 0;
+    int digits = 0;
+};
+
+// ASSUMPTION: `text` starts with PaddedIndexStart.
+PaddedIndex paddedIndexAt(QStringView text)
+{
+    const qsizetype close = text.indexOf(QLatin1Char('}'));
+    if (close < 0)
+        return {text.size(), 0};
+    const QStringView width = text.mid(PaddedIndexStart.size(), close - PaddedIndexStart.size());
+    PaddedIndex field{close + 1, 0};
+    if (width.size() < 2 || width.size() > 3 || width[0] != QLatin1Char('0'))
+        return field;
+    for (const QChar c : width.mid(1)) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return field;
+    }
+    const int digits = width.mid(1).toInt();
+    field.digits = digits >= 1 && digits <= MaxIndexDigits ? digits : 0;
+    return field;
+}
 
 } // namespace
 
 bool holdsCoverPlaceholder(const QString& pattern)
 {
-    return pattern.contains(NamePlaceholder) || pattern.contains(IndexPlaceholder);
+    return pattern.contains(NamePlaceholder) || pattern.contains(IndexPlaceholder) ||
+           pattern.contains(PaddedIndexStart);
+}
+
+QString outputPatternProblem(const QString& pattern)
+{
+    // Found as expandOutputPattern finds them: "{name}" is never part of one.
+    for (qsizetype at = 0; at < pattern.size();) {
+        const QStringView rest = QStringView(pattern).mid(at);
+        if (rest.startsWith(NamePlaceholder)) {
+            at += NamePlaceholder.size();
+        } else if (rest.startsWith(PaddedIndexStart)) {
+            const PaddedIndex field = paddedIndexAt(rest);
+            if (field.digits == 0)
+                return QStringLiteral("%1 in the output is not {index} nor {index:0N} with N "
+                                      "from 1 to %2, as in {index:03}")
+                    .arg(rest.left(field.length))
+                    .arg(MaxIndexDigits);
+            at += field.length;
+        } else {
+            ++at;
+        }
+    }
+    return QString();
 }
 
 QString expandOutputPattern(const QString& pattern, const QString& pictureName, int index)
@@ -20,12 +70,17 @@ QString expandOutputPattern(const QString& pattern, const QString& pictureName, 
     // One pass from left to right, so that a name holding "{index}" stays as it is.
     QString expanded;
     for (qsizetype at = 0; at < pattern.size();) {
-        if (QStringView(pattern).mid(at).startsWith(NamePlaceholder)) {
+        const QStringView rest = QStringView(pattern).mid(at);
+        if (rest.startsWith(NamePlaceholder)) {
             expanded += pictureName;
             at += NamePlaceholder.size();
-        } else if (QStringView(pattern).mid(at).startsWith(IndexPlaceholder)) {
+        } else if (rest.startsWith(IndexPlaceholder)) {
             expanded += QString::number(index);
             at += IndexPlaceholder.size();
+        } else if (rest.startsWith(PaddedIndexStart)) {
+            const PaddedIndex field = paddedIndexAt(rest);
+            expanded += QStringLiteral("%1").arg(index, field.digits, 10, QLatin1Char('0'));
+            at += field.length;
         } else {
             expanded += pattern[at++];
         }

@@ -7,8 +7,17 @@ namespace quill {
 
 // An output name can stand for the covers of several pictures: "{name}" is
 // replaced by the picture's file name without its extension, "{index}" by
-// the cover's position in the run, from 1.
+// the cover's position in the run, from 1, and "{index:0N}" by the position
+// padded with zeros to N digits (N from 1 to MaxIndexDigits).
+inline constexpr int MaxIndexDigits = 20;
+
 bool holdsCoverPlaceholder(const QString& pattern);
+
+// What is wrong with the pattern's first "{index:" that is not "{index:0N}"
+// with N from 1 to MaxIndexDigits; empty when nothing is.
+QString outputPatternProblem(const QString& pattern);
+
+// ASSUMPTION: the pattern has no problem (outputPatternProblem).
 QString expandOutputPattern(const QString& pattern, const QString& pictureName, int index);
 
 // What "{name}" gives for a picture: its file name without its last

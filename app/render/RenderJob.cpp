@@ -76,7 +76,7 @@ Surface composeCover(const RenderRequest& request, Surface opened)
 
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    const FileContent content = coverContent(cover, request.format);
+    const FileContent content = coverContent(cover, request.format, request.quality);
     if (request.output == StandardStreamName)
         writeToDescriptor(STDOUT_FILENO, content.write);
     else

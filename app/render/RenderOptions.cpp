@@ -1,5 +1,8 @@
 #include "RenderOptions.h"
 
+#include "FileNameBytes.h"
+#include "OutputPattern.h"
+
 #include <array>
 #include <optional>
 
@@ -90,7 +93,8 @@ bool isOutputOption(const QString& name)
 bool isCoverValueOption(const QString& name)
 {
     if (isOutputOption(name) || name == QLatin1String("--format") ||
-        name == QLatin1String("--offset") || name == QLatin1String("--fit-picture"))
+        name == QLatin1String("--quality") || name == QLatin1String("--offset") ||
+        name == QLatin1String("--fit-picture"))
         return true;
     for (const ScalarOption& option : scalarOptions) {
         if (name == QLatin1String(option.name))
@@ -123,14 +127,22 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
     if (isOutputOption(name)) {
         if (value.isEmpty())
             throw UsageError{QStringLiteral("option %1 needs a file name").arg(name)};
+        const QString problem = outputPatternProblem(value);
+        if (!problem.isEmpty())
+            throw UsageError{problem};
         request.output = value;
     } else if (name == QLatin1String("--format")) {
-        if (value.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0)
-            format = CoverFormat::Bmp;
-        else if (value.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0)
-            format = CoverFormat::Png;
-        else
-            throw UsageError{QStringLiteral("--format takes bmp or png")};
+        format = coverFormatNamed(value);
+        if (!format)
+            throw UsageError{QStringLiteral("--format takes bmp, png, jpeg or webp")};
+    } else if (name == QLatin1String("--quality")) {
+        bool ok = false;
+        const int quality = value.toInt(&ok);
+        if (!ok || quality < MinCoverQuality || quality > MaxCoverQuality)
+            throw UsageError{QStringLiteral("--quality takes a whole number from %1 to %2")
+                                 .arg(MinCoverQuality)
+                                 .arg(MaxCoverQuality)};
+        request.quality = quality;
     } else if (name == QLatin1String("--offset")) {
         const QStringList parts = splitParts(name, value, 2, "DX,DY");
         request.offsetX = parts[0];
@@ -149,7 +161,7 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
                 request.fields.set(option.fields[size_t(i)], parts[i]);
         }
     }
-    request.format = coverFormatFor(request.output, format);
+    request.format = coverFormatFor(request.output, format).value_or(CoverFormat::Bmp);
 }
 
 int jobCount(const QString& value)
@@ -175,9 +187,28 @@ QString dashed(const QString& name)
 
 } // namespace
 
-CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format)
+std::optional<CoverFormat> coverFormatFor(const QString& output,
+                                          const std::optional<CoverFormat>& format)
 {
-    return format.value_or(coverFormatForName(output));
+    if (format)
+        return format;
+    if (output == StandardStreamName)
+        return CoverFormat::Bmp;
+    return coverFormatOfExtension(output);
+}
+
+QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,
+                           const std::optional<int>& quality)
+{
+    const std::optional<CoverFormat> chosen = coverFormatFor(output, format);
+    if (!chosen)
+        return QStringLiteral("the output %1 has no known extension (.bmp, .png, .jpg, .jpeg, "
+                              ".webp); --format bmp|png|jpeg|webp names the format")
+            .arg(shownFileName(output));
+    if (quality && !coverFormatTakesQuality(*chosen))
+        return QStringLiteral("--quality is for JPEG and WebP, not %1 (output %2)")
+            .arg(coverFormatTitle(*chosen), shownFileName(output));
+    return QString();
 }
 
 std::optional<CoverOptionKind> coverOptionKind(const QString& name)
@@ -228,14 +259,21 @@ QString renderUsage()
         "       quillbox-render [options] --manifest FILE\n"
         "Composes a software cover from each PICTURE (a JPEG or BMP file, or a PNG, GIF\n"
         "or other picture Qt can read; - reads it from standard input; the built-in\n"
-        "sample picture when none is given) and writes it as a 24-bit BMP or a PNG.\n"
+        "sample picture when none is given) and writes it as a 24-bit BMP, a PNG, a\n"
+        "JPEG or a WebP, as the output's extension says.\n"
         "\n"
         "  -o, --output FILE        the cover to write (default cover.bmp; - for\n"
         "                           standard output); {name} stands for the picture's\n"
         "                           file name without its extension, {index} for its\n"
-        "                           position from 1: one of them is needed for several\n"
+        "                           position from 1 ({index:03} pads it with zeros to\n"
+        "                           3 digits): one of them is needed for several\n"
         "                           pictures\n"
-        "      --format bmp|png     the file format (default: png for *.png, else bmp)\n"
+        "      --format bmp|png|jpeg|webp\n"
+        "                           the file format (default: by the output's\n"
+        "                           extension, .bmp, .png, .jpg, .jpeg or .webp in any\n"
+        "                           letter case; bmp on standard output)\n"
+        "      --quality N          JPEG quality, 1 to 100 (92); makes a WebP lossy at\n"
+        "                           that quality (lossless without)\n"
         "      --width N            cover width (800)\n"
         "      --height N           cover height (600)\n"
         "      --caption TEXT       caption on the picture's lower edge (none)\n"
@@ -318,7 +356,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
         command.problem = error.problem;
         return command;
     }
-    request.format = coverFormatFor(request.output, command.format);
+    request.format = coverFormatFor(request.output, command.format).value_or(CoverFormat::Bmp);
     return command;
 }
 

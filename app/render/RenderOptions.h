@@ -27,7 +27,8 @@ struct ParsedCommand {
 // "-" names standard input as the picture and standard output as the cover.
 // What is not understood (an unknown option, a missing value, a wrong number
 // of parts) is a UsageError. The request's format follows its output's name
-// unless --format is given.
+// unless --format is given; a name that names no format leaves BMP there,
+// for planCovers to refuse once the output is expanded.
 ParsedCommand parseRenderArguments(const QStringList& arguments);
 
 // The options that set up one cover, named without their dashes as a
@@ -49,9 +50,17 @@ void setCoverFlag(RenderRequest& request, const QString& name, bool on);
 // Field::TopGreen).
 QString coverOptionOf(Field field);
 
-// The format a cover is written in: the one asked for, else PNG for an
-// output ending in ".png" (in any letter case), else BMP.
-CoverFormat coverFormatFor(const QString& output, const std::optional<CoverFormat>& format);
+// The format a cover is written in: the one asked for, else the one its
+// output's extension names (coverFormatOfExtension), BMP on standard output.
+// None when neither says.
+std::optional<CoverFormat> coverFormatFor(const QString& output,
+                                          const std::optional<CoverFormat>& format);
+
+// What is wrong with writing `output` in the format asked for at `quality`:
+// an output whose format nothing names, or a quality for a format that takes
+// none. Empty when nothing is.
+QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,
+                           const std::optional<int>& quality);
 
 QString renderUsage();
 

@@ -27,6 +27,7 @@ struct RenderRequest {
     std::optional<QSize> fitPicture;
     QString output = QStringLiteral("cover.bmp"); // StandardStreamName: standard output
     CoverFormat format = CoverFormat::Bmp;
+    std::optional<int> quality; // --quality: for a JPEG or a lossy WebP
 };
 
 } // namespace quill

@@ -244,7 +244,7 @@ TEST_F(RenderBatch, ManifestMistakesAreUsageErrorsBeforeAnythingIsRendered)
         {"[" + good + R"(, {"top": "1,2"}])",
          R"(m.json: entry 2, key "top": option --top takes R,G,B)"},
         {"[" + good + R"(, {"format": "gif"}])",
-         R"(m.json: entry 2, key "format": --format takes bmp or png)"},
+         R"(m.json: entry 2, key "format": --format takes bmp, png, jpeg or webp)"},
         {"[" + good + R"(, "cover.bmp"])", "m.json: entry 2 is a string, not an object"},
         {good, "m.json: not a JSON array of objects, one per cover"},
         {"[\n  " + good + ",\n  {\"caption\": \"Hi\",}\n]",

@@ -343,7 +343,8 @@ TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOne)
 TEST_F(RenderCli, ADeviceTakesTheCoverAndStaysADevice)
 {
     const QString null = deviceNode(dir.path(), "null", 3);
-    const RenderRun toNull = render({"-o", null});
+    // A device's name has no extension: the format is named.
+    const RenderRun toNull = render({"-o", null, "--format", "bmp"});
     EXPECT_EQ(toNull.exitCode, 0) << toNull.err.toStdString();
     EXPECT_TRUE(isCharDevice(null));
 

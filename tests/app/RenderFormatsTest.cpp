@@ -1,0 +1,253 @@
+#include "CoverBmpWriter.h"
+#include "CoverDecoding.h"
+#include "CoverPngWriter.h"
+#include "OutputPattern.h"
+#include "RenderFixtures.h"
+#include "RenderJob.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace quill;
+using namespace quill::test;
+
+namespace {
+
+class RenderFormats : public RenderInFolder {
+protected:
+    QStringList written() const { return QDir(dir.path()).entryList(QDir::Files); }
+
+    // A usage error: exit 2, one line on standard error holding every part of
+    // `expected`, and no file written.
+    void expectUsageError(const QStringList& args, const QStringList& expected) const
+    {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const QStringList before = written();
+        const RenderRun run = render(args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith("quillbox-render: ")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        for (const QString& part : expected)
+            EXPECT_TRUE(run.err.contains(part)) << run.err.toStdString();
+        EXPECT_EQ(written(), before);
+    }
+};
+
+// The sample's cover with a caption, composed in this process.
+Surface sampleCover()
+{
+    RenderRequest request;
+    request.fields.set(Field::Caption, QStringLiteral("Formats"));
+    return composeCover(request, loadSamplePicture());
+}
+
+const QStringList CaptionArgs = {"--caption", "Formats"};
+
+// A photo-like picture: smooth shapes and a little grain, as a camera gives.
+Surface photoPicture(int32_t width, int32_t height)
+{
+    Surface photo(width, height);
+    uint32_t grain = 12345;
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = photo.rowAddress(y);
+        for (int32_t x = 0; x < width; ++x) {
+            grain = grain * 1103515245u + 12345u;
+            const double noise = double((grain >> 16) % 9) - 4.0;
+            const double wave = std::sin(x / 37.0) * std::cos(y / 23.0) + std::sin((x + y) / 91.0);
+            for (int c = 0; c < 3; ++c)
+                row[3 * x + c] =
+                    uint8_t(std::clamp(128.0 + 55.0 * wave * (c + 1) / 2 + noise, 0.0, 255.0));
+        }
+    }
+    return photo;
+}
+
+QByteArray qtDefaultPng(const Surface& cover)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, "png").write(cover.image()));
+    return png;
+}
+
+} // namespace
+
+// Each extension, in any letter case, writes its format: the first bytes say
+// which, and the pixels decode to the cover's (lossy formats within a bound).
+TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
+{
+    const Surface expected = sampleCover();
+    struct Case {
+        const char* output;
+        QStringList more;
+        QByteArray magic;
+        double tolerance; // mean difference per channel; 0: the same pixels
+    };
+    const Case cases[] = {
+        {"c.bmp", {}, "BM", 0},
+        {"c.BMP", {}, "BM", 0},
+        {"c.png", {}, "\x89PNG", 0},
+        {"c.Png", {}, "\x89PNG", 0},
+        {"c.webp", {}, "RIFF", 0},
+        {"c.WEBP", {}, "RIFF", 0},
+        {"c.jpg", {}, "\xff\xd8\xff", 4},
+        {"c.JPEG", {}, "\xff\xd8\xff", 4},
+        {"c.jPeg", {"--quality", "100"}, "\xff\xd8\xff", 2},
+        {"q.webp", {"--quality=80"}, "RIFF", 8},
+        // --format wins over the extension.
+        {"f.png", {"--format", "jpeg"}, "\xff\xd8\xff", 4},
+        {"f.jpg", {"--format", "WebP"}, "RIFF", 0},
+        {"f.webp", {"--format", "bmp"}, "BM", 0},
+        {"f.bmp", {"--format", "png"}, "\x89PNG", 0},
+        {"f.out", {"--format", "jpg", "--quality", "90"}, "\xff\xd8\xff", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const RenderRun run = render(CaptionArgs + c.more + QStringList{"-o", c.output});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray bytes = readFile(path(c.output));
+        EXPECT_TRUE(bytes.startsWith(c.magic));
+        const Surface decoded = decodedCover(bytes);
+        if (c.tolerance == 0)
+            EXPECT_TRUE(samePixels(decoded, expected));
+        else
+            EXPECT_LE(meanDifference(decoded, expected), c.tolerance);
+        QFile::remove(path(c.output));
+    }
+    // The bitmap is the 24-bit BMP of before, byte for byte.
+    ASSERT_EQ(render(CaptionArgs + QStringList{"-o", "c.bmp"}).exitCode, 0);
+    EXPECT_TRUE(readFile(path("c.bmp")) == encodeCoverBmp(expected));
+}
+
+TEST_F(RenderFormats, StandardOutputIsABitmapUnlessAFormatIsNamed)
+{
+    const RenderRun bmp = render({"-o", "-"});
+    ASSERT_EQ(bmp.exitCode, 0);
+    EXPECT_TRUE(bmp.out.startsWith("BM"));
+    const RenderRun webp = render({"-o", "-", "--format", "webp", "--quality", "50"});
+    ASSERT_EQ(webp.exitCode, 0) << webp.err.toStdString();
+    EXPECT_TRUE(webp.out.startsWith("RIFF"));
+}
+
+TEST_F(RenderFormats, OutputsAndQualitiesThatCannotBeWrittenAreUsageErrors)
+{
+    writeFile(path("a.b.jpg"), pictureBmp());
+    const QString known = ".bmp, .png, .jpg, .jpeg, .webp";
+    const struct {
+        QStringList args;
+        QStringList expected;
+    } cases[] = {
+        {{"-o", "cover.txt"}, {"cover.txt", known}},
+        {{"-o", "cover"}, {"cover", known}},
+        {{"-o", "c.png.gz"}, {"c.png.gz", known}},
+        {{"-o", "c.jpe", "--quality", "50"}, {"c.jpe", known}},
+        // The name the pattern gives is the one that counts.
+        {{"-o", "{name}", "a.b.jpg"}, {"a.b", known}},
+        {{"--quality", "0"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality", "101", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality=", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality", "9x", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality", "50.5", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
+        {{"--quality", "50", "-o", "c.png"}, {"--quality is for JPEG and WebP, not PNG", "c.png"}},
+        {{"--quality", "50", "-o", "c.bmp"}, {"--quality is for JPEG and WebP, not BMP"}},
+        {{"--quality", "50", "-o", "c.jpg", "--format", "png"}, {"not PNG"}},
+        {{"--quality", "50", "-o", "-"}, {"not BMP"}},
+        {{"--format", "gif"}, {"--format takes bmp, png, jpeg or webp"}},
+    };
+    for (const auto& c : cases)
+        expectUsageError(c.args, c.expected);
+}
+
+TEST_F(RenderFormats, AManifestNamesFormatAndQualityPerCover)
+{
+    writeFile(path("m.json"), R"([
+  {"output": "a.out", "format": "jpeg", "quality": 40},
+  {"output": "b.webp", "quality": "70"},
+  {"output": "c.webp"},
+  {"output": "d.JPG"}
+])");
+    const RenderRun run = render({"--manifest", "m.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(render({"--quality", "40", "-o", "a.jpg"}).exitCode, 0);
+    EXPECT_TRUE(readFile(path("a.out")) == readFile(path("a.jpg")));
+    ASSERT_EQ(render({"--quality", "70", "-o", "b2.webp"}).exitCode, 0);
+    EXPECT_TRUE(readFile(path("b.webp")) == readFile(path("b2.webp")));
+    EXPECT_TRUE(samePixels(decodedCover(readFile(path("c.webp"))),
+                           composeCover(RenderRequest{}, loadSamplePicture())));
+    EXPECT_TRUE(readFile(path("d.JPG")).startsWith("\xff\xd8\xff"));
+
+    const struct {
+        QByteArray manifest;
+        QString problem;
+    } mistakes[] = {
+        {R"([{"output": "a.jpg", "quality": 0}])",
+         R"(m.json: entry 1, key "quality": --quality takes a whole number from 1 to 100)"},
+        {R"([{"output": "a.jpg"}, {"output": "b.png", "quality": 60}])",
+         "m.json: cover 2 (sample): --quality is for JPEG and WebP, not PNG"},
+        {R"([{"output": "a.txt"}])", "m.json: cover 1 (sample): the output "},
+        {R"([{"output": "a.jpg", "format": "tiff"}])",
+         R"(m.json: entry 1, key "format": --format takes bmp, png, jpeg or webp)"},
+        {R"([{"output": "{index:3}.jpg"}])", R"(m.json: entry 1, key "output": {index:3})"},
+    };
+    for (const auto& m : mistakes) {
+        writeFile(path("m.json"), m.manifest);
+        expectUsageError({"--manifest", "m.json"}, {m.problem});
+    }
+}
+
+TEST(OutputPattern, IndexPaddedWithZeros)
+{
+    const struct {
+        const char* pattern;
+        int index;
+        const char* expanded;
+    } cases[] = {
+        {"{index:03}.png", 7, "007.png"},
+        {"{index:03}.png", 1234, "1234.png"}, // never cut
+        {"{index:01}-{index}.png", 12, "12-12.png"},
+        {"{index:020}", 5, "00000000000000000005"},
+        {"{name}-{index:02}.bmp", 3, "shot-03.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(outputPatternProblem(c.pattern), QString());
+        EXPECT_TRUE(holdsCoverPlaceholder(c.pattern));
+        EXPECT_EQ(expandOutputPattern(c.pattern, "shot", c.index), c.expanded);
+    }
+    // A picture's name holding a placeholder is taken as it is.
+    EXPECT_EQ(expandOutputPattern("{name}.bmp", "{index:03}", 3), "{index:03}.bmp");
+}
+
+TEST_F(RenderFormats, PaddedIndexNamesEachCoverAndAMalformedOneIsAUsageError)
+{
+    writeFile(path("p.bmp"), pictureBmp(1));
+    const RenderRun run = render({"-o", "c{index:03}.png", "p.bmp", "p.bmp"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(written(), (QStringList{"c001.png", "c002.png", "p.bmp"}));
+
+    for (const char* pattern : {"{index:}.bmp", "{index:3}.bmp", "{index:0}.bmp", "{index:00}.bmp",
+                                "{index:0x}.bmp", "{index:03.bmp", "{index:021}.bmp",
+                                "{index: 03}.bmp", "{index:-3}.bmp", "a{index}{index:3x}.bmp"}) {
+        expectUsageError({"-o", pattern, "p.bmp", "p.bmp"}, {"{index:", "{index:03}"});
+        expectUsageError({"-o", pattern}, {"{index:"});
+    }
+}
+
+// A fast PNG, yet not much larger than libpng's at Qt's default level, on
+// covers as they come: the sample's flat colours and a photo.
+TEST(RenderPng, FilesAreAtMostASeventhLargerThanQtsDefault)
+{
+    const Surface photo = photoPicture(640, 480);
+    const Surface covers[] = {sampleCover(), composeCover(RenderRequest{}, Surface(photo))};
+    for (const Surface& cover : covers) {
+        const qint64 ours = encodeCoverPng(cover).size();
+        const qint64 qts = qtDefaultPng(cover).size();
+        SCOPED_TRACE(testing::Message() << "ours " << ours << ", Qt's " << qts);
+        EXPECT_LE(double(ours), 1.15 * double(qts));
+    }
+}

@@ -1,0 +1,42 @@
+#include "CoverDecoding.h"
+
+#include <QImage>
+#include <cstdlib>
+#include <cstring>
+#include <webp/decode.h>
+
+namespace quill::test {
+
+Surface decodedCover(const QByteArray& bytes)
+{
+    if (bytes.startsWith("RIFF")) {
+        int width = 0;
+        int height = 0;
+        uint8_t* pixels = WebPDecodeBGR(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                        size_t(bytes.size()), &width, &height);
+        if (!pixels)
+            return Surface();
+        Surface surface(width, height);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(surface.rowAddress(y), pixels + size_t(y) * size_t(width) * 3,
+                        size_t(width) * 3);
+        WebPFree(pixels);
+        return surface;
+    }
+    const QImage image = QImage::fromData(bytes);
+    return image.isNull() ? Surface() : Surface::fromImage(image);
+}
+
+double meanDifference(const Surface& a, const Surface& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return -1;
+    double sum = 0;
+    for (int32_t y = 0; y < a.height(); ++y) {
+        for (int32_t i = 0; i < 3 * a.width(); ++i)
+            sum += std::abs(int(a.rowAddress(y)[i]) - int(b.rowAddress(y)[i]));
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+} // namespace quill::test
