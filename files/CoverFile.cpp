@@ -38,14 +38,13 @@ const FormatTraits& traitsOf(CoverFormat format)
     return formatTable[0];
 }
 
-void checkCoverFits(const Surface& cover, const FormatTraits& traits)
+void checkCoverFits(int32_t width, int32_t height, const FormatTraits& traits)
 {
     const auto fits = [&](int32_t side) {
         return side >= traits.minSide && side <= traits.maxSide;
     };
-    if (!fits(cover.width()) || !fits(cover.height()))
-        throw Failure(
-            msg::coverFormatCannotHold(QLatin1String(traits.title), cover.width(), cover.height()));
+    if (!fits(width) || !fits(height))
+        throw Failure(msg::coverFormatCannotHold(QLatin1String(traits.title), width, height));
 }
 
 } // namespace
@@ -90,7 +89,7 @@ bool coverFormatTakesQuality(CoverFormat format)
 
 FileContent coverContent(const Surface& cover, CoverFormat format, std::optional<int> quality)
 {
-    checkCoverFits(cover, traitsOf(format));
+    checkCoverFits(cover.width(), cover.height(), traitsOf(format));
     switch (format) {
     case CoverFormat::Bmp:
         break;
@@ -102,6 +101,20 @@ FileContent coverContent(const Surface& cover, CoverFormat format, std::optional
         return contentOfBytes(encodeCoverWebp(cover, quality));
     }
     return coverBmpContent(cover);
+}
+
+bool coverFormatHoldsAlpha(CoverFormat format)
+{
+    return format == CoverFormat::Png || format == CoverFormat::WebP;
+}
+
+FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
+                                    std::optional<int> quality)
+{
+    checkCoverFits(cover.width(), cover.height(), traitsOf(format));
+    if (format == CoverFormat::WebP)
+        return contentOfBytes(encodeTransparentCoverWebp(cover, quality));
+    return contentOfBytes(encodeTransparentCoverPng(cover));
 }
 
 void writeCoverFile(const QString& path, const Surface& cover)

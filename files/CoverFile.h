@@ -3,6 +3,7 @@
 #include "SafeFileWrite.h"
 #include "Surface.h"
 
+#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -44,6 +45,16 @@ bool coverFormatTakesQuality(CoverFormat format);
 // and the format takes one.
 FileContent coverContent(const Surface& cover, CoverFormat format,
                          std::optional<int> quality = std::nullopt);
+
+// Whether the format keeps an alpha channel: PNG and WebP.
+bool coverFormatHoldsAlpha(CoverFormat format);
+
+// A cover with its background taken out (QImage::Format_RGBA8888, not
+// premultiplied) as a file's content in `format`, with the same size checks.
+// ASSUMPTION: the format holds alpha (coverFormatHoldsAlpha), and `quality`
+// is as for coverContent.
+FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
+                                    std::optional<int> quality = std::nullopt);
 
 // Writes the cover to `path` in the format its name asks for by the window's
 // rule (coverFormatForName), through writeFileSafely: an existing file is

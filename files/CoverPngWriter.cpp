@@ -7,6 +7,7 @@
 #include <libdeflate.h>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace quill {
@@ -88,36 +89,34 @@ size_t frameChunk(uint8_t* chunk, const char* type, size_t dataBytes)
     return ChunkFrameBytes + dataBytes;
 }
 
-// The rows as the compressor takes them: each a filter byte, then its red,
-// green, blue bytes less those of the row above (row 0 is taken as is, the
-// row above it being zeros).
-void filterRows(const Surface& cover, uint8_t* out)
+// The rows as the compressor takes them: each a filter byte, then its bytes
+// less those of the row above (row 0 is taken as is, the row above it being
+// zeros). `pixelsOfRow(y, out)` puts row y's samples in the file's order.
+template <typename PixelsOfRow>
+void filterRows(int32_t height, size_t rowSamples, uint8_t* out, PixelsOfRow pixelsOfRow)
 {
-    const size_t width = size_t(cover.width());
-    const std::vector<uint8_t> zeros(3 * width, 0);
-    const uint8_t* above = zeros.data();
-    for (int32_t y = 0; y < cover.height(); ++y) {
-        const uint8_t* row = cover.rowAddress(y);
+    std::vector<uint8_t> above(rowSamples, 0), row(rowSamples);
+    for (int32_t y = 0; y < height; ++y) {
+        pixelsOfRow(y, row.data());
         *out++ = FilterUp;
-        for (size_t at = 0; at < 3 * width; at += 3, out += 3) {
-            out[0] = uint8_t(row[at + 2] - above[at + 2]);
-            out[1] = uint8_t(row[at + 1] - above[at + 1]);
-            out[2] = uint8_t(row[at] - above[at]);
-        }
-        above = row;
+        for (size_t at = 0; at < rowSamples; ++at)
+            *out++ = uint8_t(row[at] - above[at]);
+        std::swap(above, row);
     }
 }
 
-} // namespace
-
-QByteArray encodeCoverPng(const Surface& cover)
+// A PNG of width × height pixels of `channels` samples each, of PNG colour
+// type `colourType`, its rows filtered by `filter(out)`.
+template <typename Filter>
+QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t colourType,
+                     Filter filter)
 {
-    // A surface stays under 1 GiB, so every size here fits 32 bits.
-    const size_t rowBytes = 1 + 3 * size_t(cover.width());
-    const size_t filteredBytes = rowBytes * size_t(cover.height());
+    // A picture stays under 1 GiB, so every size here fits 32 bits.
+    const size_t rowBytes = 1 + channels * size_t(width);
+    const size_t filteredBytes = rowBytes * size_t(height);
     std::unique_ptr<uint8_t[]> large;
     uint8_t* const filtered = filteredRows(filteredBytes, large);
-    filterRows(cover, filtered);
+    filter(filtered);
 
     libdeflate_compressor& deflate = compressor();
     const size_t bound = libdeflate_zlib_compress_bound(&deflate, filteredBytes);
@@ -131,10 +130,10 @@ QByteArray encodeCoverPng(const Surface& cover)
     std::memcpy(bytes, Signature.data(), Signature.size());
 
     uint8_t* header = bytes + headerAt + 8;
-    putBigEndian(header, uint32_t(cover.width()));
-    putBigEndian(header + 4, uint32_t(cover.height()));
-    // 8 bits a sample, truecolour, deflate, adaptive filters, no interlacing.
-    const std::array<uint8_t, 5> layout = {8, 2, 0, 0, 0};
+    putBigEndian(header, uint32_t(width));
+    putBigEndian(header + 4, uint32_t(height));
+    // 8 bits a sample, the colour type, deflate, adaptive filters, no interlacing.
+    const std::array<uint8_t, 5> layout = {8, colourType, 0, 0, 0};
     std::memcpy(header + 8, layout.data(), layout.size());
     frameChunk(bytes + headerAt, "IHDR", HeaderDataBytes);
 
@@ -144,6 +143,37 @@ QByteArray encodeCoverPng(const Surface& cover)
     const size_t end = endAt + frameChunk(bytes + endAt, "IEND", 0);
     png.resize(qsizetype(end));
     return png;
+}
+
+constexpr uint8_t Truecolour = 2;
+constexpr uint8_t TruecolourWithAlpha = 6;
+
+} // namespace
+
+QByteArray encodeCoverPng(const Surface& cover)
+{
+    const size_t samples = 3 * size_t(cover.width());
+    return encodePng(cover.width(), cover.height(), 3, Truecolour, [&](uint8_t* out) {
+        filterRows(cover.height(), samples, out, [&](int32_t y, uint8_t* rgb) {
+            // The surface's rows are blue, green, red.
+            const uint8_t* bgr = cover.rowAddress(y);
+            for (size_t at = 0; at < samples; at += 3) {
+                rgb[at] = bgr[at + 2];
+                rgb[at + 1] = bgr[at + 1];
+                rgb[at + 2] = bgr[at];
+            }
+        });
+    });
+}
+
+QByteArray encodeTransparentCoverPng(const QImage& cover)
+{
+    const size_t samples = 4 * size_t(cover.width());
+    return encodePng(cover.width(), cover.height(), 4, TruecolourWithAlpha, [&](uint8_t* out) {
+        filterRows(cover.height(), samples, out, [&](int32_t y, uint8_t* rgba) {
+            std::memcpy(rgba, cover.constScanLine(y), samples);
+        });
+    });
 }
 
 } // namespace quill

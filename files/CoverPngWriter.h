@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include <QByteArray>
+#include <QImage>
 
 namespace quill {
 
@@ -17,5 +18,9 @@ namespace quill {
 // throws std::bad_alloc when memory cannot be had.
 // ASSUMPTION: the cover has pixels (the caller checks the format can hold it).
 QByteArray encodeCoverPng(const Surface& cover);
+
+// The same for a cover with its background taken out: an 8-bit truecolour
+// PNG with alpha from an image of Format_RGBA8888 (not premultiplied).
+QByteArray encodeTransparentCoverPng(const QImage& cover);
 
 } // namespace quill

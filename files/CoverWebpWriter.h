@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <optional>
 
 namespace quill {
@@ -16,5 +17,10 @@ inline constexpr int32_t MaxWebpSide = 16383;
 // memory running out.
 // ASSUMPTION: the surface has pixels and neither side passes MaxWebpSide.
 QByteArray encodeCoverWebp(const Surface& surface, std::optional<int> quality);
+
+// The same for a cover with its background taken out, from an image of
+// Format_RGBA8888 (not premultiplied): lossless keeps every visible pixel;
+// the colour of one whose alpha is 0 may change, as it shows nothing.
+QByteArray encodeTransparentCoverWebp(const QImage& cover, std::optional<int> quality);
 
 } // namespace quill

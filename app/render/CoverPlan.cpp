@@ -45,15 +45,16 @@ QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command)
 }
 
 // Each output expanded and written in the format it names; an output that
-// names none, or a quality its format cannot use, stops the run.
+// names none, a quality its format cannot use or a transparent background in
+// a format without alpha stops the run.
 void giveEachItsOutput(QList<PlannedCover>& covers, const std::optional<QString>& manifest)
 {
     for (qsizetype i = 0; i < covers.size(); ++i) {
         RenderRequest& request = covers[i].request;
         request.output =
             expandOutputPattern(request.output, pictureNameOf(request.picturePath), int(i + 1));
-        const QString problem =
-            coverFormatProblem(request.output, covers[i].format, request.quality);
+        const QString problem = coverFormatProblem(request.output, covers[i].format,
+                                                   request.quality, request.transparentBackground);
         if (!problem.isEmpty())
             throw PlanProblem{
                 manifest ? QStringLiteral("%1: %2: %3")

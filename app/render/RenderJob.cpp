@@ -13,6 +13,7 @@
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
+#include "TransparentBackground.h"
 
 #include <QResource>
 #include <unistd.h>
@@ -56,9 +57,11 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
     return openAnyPictureBytes(data, [&] { return transparentColorIn(request.fields); });
 }
 
-Surface composeCover(const RenderRequest& request, Surface opened)
+namespace {
+
+// One whole composition of the request on `composer`, as composeCover makes it.
+void composeInto(Composer& composer, const RenderRequest& request, Surface opened)
 {
-    Composer composer(request.fields);
     if (request.fitPicture)
         opened = scaledDownToFit(std::move(opened), *request.fitPicture,
                                  transparentColorIn(request.fields));
@@ -71,21 +74,48 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     composer.recompose();
     if (request.credit)
         composer.drawCredit();
-    return std::move(*composer.cover.bitmap);
 }
 
-void writeRenderedCover(const RenderRequest& request, const Surface& cover)
+void writeContent(const RenderRequest& request, const FileContent& content)
 {
-    const FileContent content = coverContent(cover, request.format, request.quality);
     if (request.output == StandardStreamName)
         writeToDescriptor(STDOUT_FILENO, content.write);
     else
         writeFileSafely(absoluteFilePath(request.output), content);
 }
 
+} // namespace
+
+Surface composeCover(const RenderRequest& request, Surface opened)
+{
+    Composer composer(request.fields);
+    composeInto(composer, request, std::move(opened));
+    return std::move(*composer.cover.bitmap);
+}
+
+QImage composeTransparentCover(const RenderRequest& request, const Surface& opened)
+{
+    return composeWithTransparentBackground(
+        request.fields, [&](Composer& composer) { composeInto(composer, request, opened); });
+}
+
+void writeRenderedCover(const RenderRequest& request, const Surface& cover)
+{
+    writeContent(request, coverContent(cover, request.format, request.quality));
+}
+
+void composeAndWriteCover(const RenderRequest& request, Surface opened)
+{
+    if (request.transparentBackground)
+        writeContent(request, transparentCoverContent(composeTransparentCover(request, opened),
+                                                      request.format, request.quality));
+    else
+        writeRenderedCover(request, composeCover(request, std::move(opened)));
+}
+
 void renderCover(const RenderRequest& request)
 {
-    writeRenderedCover(request, composeCover(request, openRequestedPicture(request)));
+    composeAndWriteCover(request, openRequestedPicture(request));
 }
 
 } // namespace quill

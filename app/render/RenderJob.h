@@ -3,6 +3,7 @@
 #include "RenderRequest.h"
 #include "Surface.h"
 
+#include <QImage>
 #include <functional>
 
 namespace quill {
@@ -30,10 +31,18 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
 // passes, and the credit line unless left out. Throws Failure.
 Surface composeCover(const RenderRequest& request, Surface picture);
 
+// The same cover with its background taken out (composeWithTransparentBackground):
+// RGBA, the background's pixels clear, the shadow's and the reflection's fade alpha.
+QImage composeTransparentCover(const RenderRequest& request, const Surface& picture);
+
 // Writes the cover in the request's format through the wizard's writer, or
 // to standard output. A cover of width or height 0 is no PNG: that fails
 // before anything is written.
 void writeRenderedCover(const RenderRequest& request, const Surface& cover);
+
+// Composes the cover on the opened picture, opaque or with its background
+// taken out as the request asks, and writes it.
+void composeAndWriteCover(const RenderRequest& request, Surface picture);
 
 // Opens the picture, composes the cover and writes it.
 void renderCover(const RenderRequest& request);

@@ -94,7 +94,7 @@ bool isCoverValueOption(const QString& name)
 {
     if (isOutputOption(name) || name == QLatin1String("--format") ||
         name == QLatin1String("--quality") || name == QLatin1String("--offset") ||
-        name == QLatin1String("--fit-picture"))
+        name == QLatin1String("--fit-picture") || name == QLatin1String("--background"))
         return true;
     for (const ScalarOption& option : scalarOptions) {
         if (name == QLatin1String(option.name))
@@ -149,6 +149,13 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
         request.offsetY = parts[1];
     } else if (name == QLatin1String("--fit-picture")) {
         request.fitPicture = fitBox(name, value);
+    } else if (name == QLatin1String("--background")) {
+        if (value == QLatin1String("transparent"))
+            request.transparentBackground = true;
+        else if (value == QLatin1String("opaque"))
+            request.transparentBackground = false;
+        else
+            throw UsageError{QStringLiteral("--background takes opaque or transparent")};
     }
     for (const ScalarOption& option : scalarOptions) {
         if (name == QLatin1String(option.name))
@@ -198,7 +205,7 @@ std::optional<CoverFormat> coverFormatFor(const QString& output,
 }
 
 QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,
-                           const std::optional<int>& quality)
+                           const std::optional<int>& quality, bool transparentBackground)
 {
     const std::optional<CoverFormat> chosen = coverFormatFor(output, format);
     if (!chosen)
@@ -207,6 +214,10 @@ QString coverFormatProblem(const QString& output, const std::optional<CoverForma
             .arg(shownFileName(output));
     if (quality && !coverFormatTakesQuality(*chosen))
         return QStringLiteral("--quality is for JPEG and WebP, not %1 (output %2)")
+            .arg(coverFormatTitle(*chosen), shownFileName(output));
+    if (transparentBackground && !coverFormatHoldsAlpha(*chosen))
+        return QStringLiteral(
+                   "a transparent background needs a PNG or WebP output, not %1 (output %2)")
             .arg(coverFormatTitle(*chosen), shownFileName(output));
     return QString();
 }
@@ -286,6 +297,9 @@ QString renderUsage()
         "      --shadow-angle N     shadow angle from the vertical, degrees (30)\n"
         "      --shadow-color R,G,B shadow colour (127,127,127)\n"
         "      --offset DX,DY       move the picture from the centre, in cover pixels\n"
+        "      --background transparent|opaque\n"
+        "                           transparent: only the background is left out, the\n"
+        "                           shadow and reflection fade into alpha (PNG, WebP)\n"
         "      --fit-picture WxH    scale a picture larger than W × H down to fit it,\n"
         "                           keeping its proportions (area averaging)\n"
         "      --no-credit          leave out the credit line\n"

@@ -56,11 +56,12 @@ QString coverOptionOf(Field field);
 std::optional<CoverFormat> coverFormatFor(const QString& output,
                                           const std::optional<CoverFormat>& format);
 
-// What is wrong with writing `output` in the format asked for at `quality`:
-// an output whose format nothing names, or a quality for a format that takes
-// none. Empty when nothing is.
+// What is wrong with writing `output` in the format asked for at `quality`,
+// with a transparent background or not: an output whose format nothing
+// names, a quality for a format that takes none, or a transparent background
+// for a format without alpha. Empty when nothing is.
 QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,
-                           const std::optional<int>& quality);
+                           const std::optional<int>& quality, bool transparentBackground);
 
 QString renderUsage();
 

@@ -27,7 +27,8 @@ struct RenderRequest {
     std::optional<QSize> fitPicture;
     QString output = QStringLiteral("cover.bmp"); // StandardStreamName: standard output
     CoverFormat format = CoverFormat::Bmp;
-    std::optional<int> quality; // --quality: for a JPEG or a lossy WebP
+    std::optional<int> quality;         // --quality: for a JPEG or a lossy WebP
+    bool transparentBackground = false; // --background transparent: PNG or WebP only
 };
 
 } // namespace quill

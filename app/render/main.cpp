@@ -115,7 +115,7 @@ int renderSingle(const quill::RenderRequest& request, char* programName)
     qtStarted.set_value();
     if (!fonts)
         return ExitFailure;
-    quill::writeRenderedCover(request, quill::composeCover(request, picture.get()));
+    quill::composeAndWriteCover(request, picture.get());
     return 0;
 }
 

@@ -158,6 +158,12 @@ TEST_F(RenderFormats, OutputsAndQualitiesThatCannotBeWrittenAreUsageErrors)
         {{"--quality", "50", "-o", "c.jpg", "--format", "png"}, {"not PNG"}},
         {{"--quality", "50", "-o", "-"}, {"not BMP"}},
         {{"--format", "gif"}, {"--format takes bmp, png, jpeg or webp"}},
+        {{"--background", "transparent", "-o", "c.bmp"},
+         {"a transparent background needs a PNG or WebP output, not BMP", "c.bmp"}},
+        {{"--background", "transparent", "-o", "c.jpeg"}, {"not JPEG"}},
+        {{"--background", "transparent", "-o", "c.png", "--format", "jpg"}, {"not JPEG"}},
+        {{"--background", "transparent", "-o", "-"}, {"not BMP"}},
+        {{"--background", "clear", "-o", "c.png"}, {"--background takes opaque or transparent"}},
     };
     for (const auto& c : cases)
         expectUsageError(c.args, c.expected);

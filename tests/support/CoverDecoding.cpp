@@ -27,6 +27,25 @@ Surface decodedCover(const QByteArray& bytes)
     return image.isNull() ? Surface() : Surface::fromImage(image);
 }
 
+QImage decodedTransparentCover(const QByteArray& bytes)
+{
+    if (bytes.startsWith("RIFF")) {
+        int width = 0;
+        int height = 0;
+        uint8_t* pixels = WebPDecodeRGBA(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                         size_t(bytes.size()), &width, &height);
+        if (!pixels)
+            return QImage();
+        QImage image(width, height, QImage::Format_RGBA8888);
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), pixels + size_t(y) * size_t(width) * 4,
+                        size_t(width) * 4);
+        WebPFree(pixels);
+        return image;
+    }
+    return QImage::fromData(bytes).convertToFormat(QImage::Format_RGBA8888);
+}
+
 double meanDifference(const Surface& a, const Surface& b)
 {
     if (a.width() != b.width() || a.height() != b.height())
