@@ -74,18 +74,37 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     return std::move(*composer.cover.bitmap);
 }
 
-void writeRenderedCover(const RenderRequest& request, const Surface& cover)
+namespace {
+
+// Where every rendered cover goes to its output; `batch` may be null.
+bool writeCover(const RenderRequest& request, const Surface& cover, ReplacementBatch* batch,
+                ReplacementBatch::Outcome outcome)
 {
     const FileContent content = coverContent(cover, request.format);
-    if (request.output == StandardStreamName)
+    if (request.output == StandardStreamName) {
         writeToDescriptor(STDOUT_FILENO, content.write);
-    else
-        writeFileSafely(absoluteFilePath(request.output), content);
+        return false;
+    }
+    const QString path = absoluteFilePath(request.output);
+    if (batch == nullptr) {
+        writeFileSafely(path, content);
+        return false;
+    }
+    return writeFileSafely(path, content, *batch, std::move(outcome));
 }
 
-void renderCover(const RenderRequest& request)
+} // namespace
+
+void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    writeRenderedCover(request, composeCover(request, openRequestedPicture(request)));
+    writeCover(request, cover, nullptr, {});
+}
+
+bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                 ReplacementBatch::Outcome outcome)
+{
+    return writeCover(request, composeCover(request, openRequestedPicture(request)), &batch,
+                      std::move(outcome));
 }
 
 } // namespace quill
