@@ -6,8 +6,11 @@
 #   4k      a 3840 × 2160 cover from a 1920 × 1080 JPEG
 #   jpeg    a 6000 × 4000 JPEG photo on a 64 × 64 cover, against djpeg
 #   batch   40 covers of 800 × 600 in one run, against single-render processes
+#   replace the same 40 covers replacing the files of the run before, against
+#           the batch case writing them as new files
 # Usage: bench/process.sh [RUNS]   (default 30 runs of each command)
-# Covers are written to new files in a scratch folder, as a user's are.
+# Covers are written to a scratch folder in build/bench, on the disk as a
+# user's are (a folder in memory, tmpfs, would make syncing to it free).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
@@ -30,16 +33,17 @@ batch=$pictures/batch
 mkdir -p "$batch"
 for i in $(seq -w 1 40); do cp -n "$pictures/shot-640.jpg" "$batch/shot-$i.jpg"; done
 
-scratch=$(mktemp -d)
+scratch=$(mktemp -d "$PWD/build/bench/scratch.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
 # median NAME COMMAND...: the median wall time of the command, in ms. Run
-# without a shell; each run starts with an empty output folder.
+# without a shell; each run starts with an empty output folder, or runs
+# `$prepare` first where that is set.
 median() {
   local name=$1; shift
   hyperfine -N --style none --warmup 3 --runs "$runs" \
-    --prepare "find $scratch/out -mindepth 1 -delete" \
+    --prepare "${prepare:-find $scratch/out -mindepth 1 -delete}" \
     --export-csv "$scratch/$name.csv" "$*" >/dev/null 2>&1
   awk -F, 'NR == 2 { printf "%.1f", $4 * 1000 }' "$scratch/$name.csv"
 }
@@ -56,9 +60,13 @@ djpeg_ms=$(median djpeg "djpeg -outfile /dev/null $pictures/photo-6000.jpg")
 jpeg_ms=$(median jpeg "$render --width 64 --height 64 -o $out/cover.bmp $pictures/photo-6000.jpg")
 shot_ms=$(median shot "$render -o $out/cover.bmp $pictures/shot-640.jpg")
 batch_ms=$(median batch "$render -o $out/{name}.bmp $(ls "$batch"/*.jpg | tr '\n' ' ')")
+# The warm-up runs leave the covers that each timed run replaces.
+replaced=$scratch/replaced
+mkdir "$replaced"
+replace_ms=$(prepare=true median replace "$render -o $replaced/{name}.bmp $(ls "$batch"/*.jpg | tr '\n' ' ')")
 per_cover_ms=$(awk -v t="$batch_ms" 'BEGIN { printf "%.1f", t / 40 }')
 
-echo "Medians of $runs runs, $(nproc) cores; ratios against the reference"
+echo "Medians of $runs runs, $(nproc) cores, covers on $(stat -f -c %T "$scratch"); ratios against the reference"
 row case measured "" reference ratio goal
 row single "800 × 600 sample cover / bare Qt program" "$single_ms" "$bare_ms" \
   "$(ratio "$single_ms" "$bare_ms")" "≤ 1.3"
@@ -67,3 +75,5 @@ row jpeg "6000 × 4000 JPEG, 64 × 64 cover / djpeg" "$jpeg_ms" "$djpeg_ms" \
   "$(ratio "$jpeg_ms" "$djpeg_ms")" "≤ 1.5"
 row batch "40 covers: per cover / single-render process" "$per_cover_ms" "$shot_ms" \
   "$(ratio "$per_cover_ms" "$shot_ms")" "≤ 0.1"
+row replace "40 covers replacing their files / 40 new ones" "$replace_ms" "$batch_ms" \
+  "$(ratio "$replace_ms" "$batch_ms")" "≤ 1.3"
