@@ -44,6 +44,9 @@ ReplacementBatch::~ReplacementBatch() = default;
 
 void ReplacementBatch::add(std::unique_ptr<ReplacementFile> file, Outcome outcome)
 {
+    // The disk writes this file while the jobs make the next covers: the
+    // group's sync then mostly finds its bytes written already.
+    file->startWritingBack();
     {
         const std::lock_guard lock(waitingMutex_);
         waiting_.push_back({std::move(file), std::move(outcome)});

@@ -6,6 +6,7 @@
 #include "UnnamedFile.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace quill {
@@ -51,6 +52,13 @@ void ReplacementFile::write(const FileContent& content)
 {
     if (const int error = writeThroughDevice(file_.get(), content.write))
         failToWrite(path_, error);
+}
+
+void ReplacementFile::startWritingBack()
+{
+    if (::sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
+        // The sync that makes the file durable writes it all the same.
+    }
 }
 
 void ReplacementFile::makeDurable()

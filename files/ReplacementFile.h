@@ -35,6 +35,11 @@ public:
     // Throws msg::cannotWriteFile when the bytes cannot be written.
     void write(const FileContent& content);
 
+    // Starts writing the file's bytes to the disk and returns without
+    // waiting for them, so that a sync later has less left to wait for. It
+    // makes nothing durable and may do nothing at all.
+    void startWritingBack();
+
     // Syncs the file's bytes to the disk on their own. A file system that
     // cannot sync (EINVAL) has nothing to lose here. Throws
     // msg::cannotWriteFile.
