@@ -8,8 +8,11 @@
 #   batch   40 covers of 800 × 600 in one run, against single-render processes
 #   png     the same 40 covers as PNG files against them as BMP files, in CPU
 #           time (user + system) of the whole run
+#   replace the same 40 covers replacing the files of the run before, against
+#           the batch case writing them as new files
 # Usage: bench/process.sh [RUNS]   (default 30 runs of each command)
-# Covers are written to new files in a scratch folder, as a user's are.
+# Covers are written to a scratch folder in build/bench, on the disk as a
+# user's are (a folder in memory, tmpfs, would make syncing to it free).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-30}
@@ -32,16 +35,17 @@ batch=$pictures/batch
 mkdir -p "$batch"
 for i in $(seq -w 1 40); do cp -n "$pictures/shot-640.jpg" "$batch/shot-$i.jpg"; done
 
-scratch=$(mktemp -d)
+scratch=$(mktemp -d "$PWD/build/bench/scratch.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-# time NAME COMMAND...: runs the command with hyperfine, without a shell;
-# each run starts with an empty output folder.
+# time_runs NAME COMMAND...: runs the command with hyperfine, without a
+# shell; each run starts with an empty output folder, or runs `$prepare`
+# first where that is set.
 time_runs() {
   local name=$1; shift
   hyperfine -N --style none --warmup 3 --runs "$runs" \
-    --prepare "find $scratch/out -mindepth 1 -delete" \
+    --prepare "${prepare:-find $scratch/out -mindepth 1 -delete}" \
     --export-csv "$scratch/$name.csv" "$*" >/dev/null 2>&1
 }
 
@@ -74,9 +78,13 @@ batch_ms=$(median batch "$render -o $out/{name}.bmp $(ls "$batch"/*.jpg | tr '\n
 shots=$(ls "$batch"/*.jpg | tr '\n' ' ')
 bmp_cpu_ms=$(mean_cpu bmp_cpu "$render -o $out/{name}.bmp $shots")
 png_cpu_ms=$(mean_cpu png_cpu "$render -o $out/{name}.png $shots")
+# The warm-up runs leave the covers that each timed run replaces.
+replaced=$scratch/replaced
+mkdir "$replaced"
+replace_ms=$(prepare=true median replace "$render -o $replaced/{name}.bmp $shots")
 per_cover_ms=$(awk -v t="$batch_ms" 'BEGIN { printf "%.1f", t / 40 }')
 
-echo "Medians of $runs runs, $(nproc) cores; ratios against the reference"
+echo "Medians of $runs runs, $(nproc) cores, covers on $(stat -f -c %T "$scratch"); ratios against the reference"
 row case measured "" reference ratio goal
 row single "800 × 600 sample cover / bare Qt program" "$single_ms" "$bare_ms" \
   "$(ratio "$single_ms" "$bare_ms")" "≤ 1.3"
@@ -87,3 +95,5 @@ row batch "40 covers: per cover / single-render process" "$per_cover_ms" "$shot_
   "$(ratio "$per_cover_ms" "$shot_ms")" "≤ 0.1"
 row png "40 covers as PNG / as BMP, mean CPU time" "$png_cpu_ms" "$bmp_cpu_ms" \
   "$(ratio "$png_cpu_ms" "$bmp_cpu_ms")" "≤ 2.5"
+row replace "40 covers replacing their files / 40 new ones" "$replace_ms" "$batch_ms" \
+  "$(ratio "$replace_ms" "$batch_ms")" "≤ 1.3"

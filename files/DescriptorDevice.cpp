@@ -41,4 +41,12 @@ qint64 DescriptorDevice::writeData(const char* data, qint64 size)
     return written;
 }
 
+int writeThroughDevice(int fd, const std::function<bool(QIODevice&)>& write)
+{
+    DescriptorDevice device(fd);
+    if (write(device))
+        return 0;
+    return device.error() != 0 ? device.error() : EIO;
+}
+
 } // namespace quill

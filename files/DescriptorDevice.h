@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <csignal>
+#include <functional>
 
 namespace quill {
 
@@ -31,5 +32,10 @@ private:
     int error_ = 0;
     struct sigaction brokenPipeBefore_ {};
 };
+
+// Lets `write` fill the descriptor through such a device: 0 when it took
+// every byte, else the system's error number (EIO when `write` stopped
+// without one).
+int writeThroughDevice(int fd, const std::function<bool(QIODevice&)>& write);
 
 } // namespace quill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReplacementBatch.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -49,6 +51,17 @@ FileContent contentOfBytes(const QByteArray& bytes);
 // msg::cannotWriteFile when the bytes cannot be written; in place, once the
 // earlier bytes were written over, msg::cannotWriteFileContentLost.
 void writeFileSafely(const QString& path, const FileContent& content);
+
+// The same for one file of a run that saves many: a file that replaces
+// another by a temporary file is handed to `batch` once its bytes are
+// written, unsynced and without its name; the batch makes it durable
+// together with others and only then gives it the name, telling `outcome`
+// how it ended (ReplacementBatch.h). Returns true when the file was handed
+// over; false when it was written as writeFileSafely writes it, and
+// `outcome` is never told. Throws as writeFileSafely for any failure before
+// the hand-over.
+bool writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
+                     ReplacementBatch::Outcome outcome);
 
 // Writes to a descriptor that is already open, such as standard output.
 // Throws "Stream write error" when it takes fewer bytes than given.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,17 +22,26 @@ int defaultJobCount()
 
 void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& progress)
 {
+    const auto report = [&](qsizetype i, const std::optional<QString>& failure) {
+        if (failure)
+            progress.coverFailed(coverTitle(i, covers[i]), *failure);
+        else
+            progress.coverWritten();
+    };
+    ReplacementBatch replacements;
     std::atomic<qsizetype> next{0};
     const auto work = [&] {
         for (qsizetype i = next++; i < covers.size(); i = next++) {
-            const PlannedCover& cover = covers[i];
             try {
-                renderCover(cover.request);
-                progress.coverWritten();
+                const bool handedOver = renderCover(
+                    covers[i].request, replacements,
+                    [&report, i](const std::optional<QString>& failure) { report(i, failure); });
+                if (!handedOver)
+                    report(i, std::nullopt);
             } catch (const Failure& failure) {
-                progress.coverFailed(coverTitle(i, cover), failure.message());
+                report(i, failure.message());
             } catch (const std::bad_alloc&) {
-                progress.coverFailed(coverTitle(i, cover), msg::outOfMemory());
+                report(i, msg::outOfMemory());
             }
         }
     };
@@ -47,6 +57,7 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
     work();
     for (std::thread& helper : helpers)
         helper.join();
+    replacements.finish();
 }
 
 } // namespace quill

@@ -76,12 +76,21 @@ void composeInto(Composer& composer, const RenderRequest& request, Surface opene
         composer.drawCredit();
 }
 
-void writeContent(const RenderRequest& request, const FileContent& content)
+// Writes every rendered cover to its output; a file it replaces goes to
+// `batch` when there is one (see renderCover).
+bool writeContent(const RenderRequest& request, const FileContent& content, ReplacementBatch* batch,
+                  ReplacementBatch::Outcome outcome)
 {
-    if (request.output == StandardStreamName)
+    if (request.output == StandardStreamName) {
         writeToDescriptor(STDOUT_FILENO, content.write);
-    else
-        writeFileSafely(absoluteFilePath(request.output), content);
+        return false;
+    }
+    const QString path = absoluteFilePath(request.output);
+    if (batch == nullptr) {
+        writeFileSafely(path, content);
+        return false;
+    }
+    return writeFileSafely(path, content, *batch, std::move(outcome));
 }
 
 } // namespace
@@ -99,23 +108,35 @@ QImage composeTransparentCover(const RenderRequest& request, const Surface& open
         request.fields, [&](Composer& composer) { composeInto(composer, request, opened); });
 }
 
+namespace {
+
+// The cover as the request asks for it, opaque or without its background, as
+// the content of its file.
+FileContent composedContent(const RenderRequest& request, Surface opened)
+{
+    if (request.transparentBackground)
+        return transparentCoverContent(composeTransparentCover(request, opened), request.format,
+                                       request.quality);
+    return coverContent(composeCover(request, std::move(opened)), request.format, request.quality);
+}
+
+} // namespace
+
 void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    writeContent(request, coverContent(cover, request.format, request.quality));
+    writeContent(request, coverContent(cover, request.format, request.quality), nullptr, {});
 }
 
 void composeAndWriteCover(const RenderRequest& request, Surface opened)
 {
-    if (request.transparentBackground)
-        writeContent(request, transparentCoverContent(composeTransparentCover(request, opened),
-                                                      request.format, request.quality));
-    else
-        writeRenderedCover(request, composeCover(request, std::move(opened)));
+    writeContent(request, composedContent(request, std::move(opened)), nullptr, {});
 }
 
-void renderCover(const RenderRequest& request)
+bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                 ReplacementBatch::Outcome outcome)
 {
-    composeAndWriteCover(request, openRequestedPicture(request));
+    return writeContent(request, composedContent(request, openRequestedPicture(request)), &batch,
+                        std::move(outcome));
 }
 
 } // namespace quill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RenderRequest.h"
+#include "ReplacementBatch.h"
 #include "Surface.h"
 
 #include <QImage>
@@ -44,7 +45,12 @@ void writeRenderedCover(const RenderRequest& request, const Surface& cover);
 // taken out as the request asks, and writes it.
 void composeAndWriteCover(const RenderRequest& request, Surface picture);
 
-// Opens the picture, composes the cover and writes it.
-void renderCover(const RenderRequest& request);
+// Opens the picture, composes the cover and writes it as composeAndWriteCover
+// does, but a file that it replaces is handed to `batch` to be made durable
+// with others' and named later (writeFileSafely), which tells `outcome` how
+// it ended. True when the cover was handed over so; false when it is
+// written, and `outcome` is never told.
+bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                 ReplacementBatch::Outcome outcome);
 
 } // namespace quill

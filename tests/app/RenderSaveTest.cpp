@@ -1,23 +1,38 @@
 // How the renderer's saves end when something goes wrong under them: the
-// system refuses the temporary file, or the process is told to end part-way.
-// The faults come from a library preloaded into the renderer (SaveFaults.cpp).
+// system refuses the temporary file or the sync, or the process is told to
+// end part-way; and how a run of several covers makes its replacements
+// durable together. The faults come from a library preloaded into the
+// renderer (SaveFaults.cpp).
 
 #include "RenderFixtures.h"
 #include "RenderProcess.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace quill;
 using namespace quill::test;
 
 namespace {
+
+// A file system without unnamed files gets hidden named ones.
+const QString TemporaryKinds[] = {QString(), QString::number(EOPNOTSUPP)};
+
+QString temporaryKindName(const QString& unnamedError)
+{
+    return unnamedError.isEmpty() ? QStringLiteral("unnamed") : QStringLiteral("hidden named");
+}
 
 class RenderSave : public ::testing::Test {
 protected:
@@ -41,6 +56,27 @@ protected:
         for (auto it = faults.begin(); it != faults.end(); ++it)
             launch.environment[it.key()] = it.value();
         return runRenderProcess(launch);
+    }
+
+    // Pictures p0.bmp, p1.bmp ... of their own, and their covers
+    // p0.cover.bmp ... as files of earlier bytes (earlierCover) to replace.
+    QStringList writePicturesAndEarlierCovers(int count) const
+    {
+        QStringList pictures;
+        for (int i = 0; i < count; ++i) {
+            pictures << QStringLiteral("p%1.bmp").arg(i);
+            writeFile(path(pictures.back()), pictureBmp(i));
+            writeFile(coverOf(i), earlierCover(i));
+        }
+        return pictures;
+    }
+    QString coverOf(int i) const { return path(QStringLiteral("p%1.cover.bmp").arg(i)); }
+    static QByteArray earlierCover(int i) { return "the earlier cover " + QByteArray::number(i); }
+
+    // The sync calls a run made, as the fault library logs them.
+    QStringList syncCalls() const
+    {
+        return QString::fromLatin1(readFile(path("syncs.log"))).split('\n', Qt::SkipEmptyParts);
     }
 
     // The hidden temporary files left in the test's folder.
@@ -128,14 +164,12 @@ TEST_F(RenderSave, AnEndingSignalRemovesTheTemporaryFilesAndExitsWithItsNumber)
          2,
          "1 covers written, 0 failed\n"},
     };
-    // A file system without unnamed files gets hidden named ones.
-    const QString temporaryKinds[] = {QString(), QString::number(EOPNOTSUPP)};
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         for (const Run& r : runs) {
-            for (const QString& unnamedError : temporaryKinds) {
+            for (const QString& unnamedError : TemporaryKinds) {
                 SCOPED_TRACE(strsignal(signal));
                 SCOPED_TRACE(r.what);
-                SCOPED_TRACE(unnamedError.isEmpty() ? "unnamed" : "hidden named");
+                SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
                 QFile::remove(path("first.cover.bmp"));
                 writeFile(path("second.cover.bmp"), earlier);
                 const RenderRun run = renderWithFaults(
@@ -151,4 +185,187 @@ TEST_F(RenderSave, AnEndingSignalRemovesTheTemporaryFilesAndExitsWithItsNumber)
             }
         }
     }
+}
+
+TEST_F(RenderSave, ABatchReplacingItsCoversShowsEveryNameWholeAtEveryMoment)
+{
+    // A watcher reads every name while the run replaces them: each read is
+    // the earlier file or the finished cover, never a part of one.
+    constexpr int Covers = 8;
+    const QStringList size = {"--width", "320", "--height", "240"};
+    const QStringList pictures = writePicturesAndEarlierCovers(Covers);
+    QList<QByteArray> expected;
+    for (const QString& picture : pictures) {
+        const RenderRun single =
+            renderWithFaults(size + QStringList{"-o", "single.bmp", picture}, {});
+        ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
+        expected << readFile(path("single.bmp"));
+    }
+    QFile::remove(path("single.bmp"));
+    constexpr mode_t EarlierMode = 0640;
+    const auto modeOf = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_mode & 07777
+                                                                         : mode_t(0);
+    };
+    for (const QString& unnamedError : TemporaryKinds) {
+        SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+        for (int i = 0; i < Covers; ++i) {
+            writeFile(coverOf(i), earlierCover(i));
+            ASSERT_EQ(::chmod(QFile::encodeName(coverOf(i)).constData(), EarlierMode), 0);
+        }
+        std::atomic<bool> finished{false};
+        std::vector<QSet<QByteArray>> seen(Covers);
+        std::thread watcher([&] {
+            while (!finished) {
+                for (int i = 0; i < Covers; ++i)
+                    seen[size_t(i)].insert(readFile(coverOf(i)));
+            }
+        });
+        const RenderRun run =
+            renderWithFaults(size + QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures,
+                             {{QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+        finished = true;
+        watcher.join();
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, "8 covers written, 0 failed\n");
+        for (int i = 0; i < Covers; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(readFile(coverOf(i)) == expected[i]);
+            EXPECT_EQ(modeOf(coverOf(i)), EarlierMode);
+            for (const QByteArray& read : std::as_const(seen[size_t(i)]))
+                EXPECT_TRUE(read == earlierCover(i) || read == expected[i])
+                    << "read " << read.size() << " bytes of " << expected[i].size();
+        }
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+}
+
+TEST_F(RenderSave, ReplacedCoversTakeTheirNamesOnlyAfterTheSync)
+{
+    // The process is ended right after its first sync: no name shows a new
+    // cover yet, and nothing of the new ones is left behind.
+    const QStringList pictures = writePicturesAndEarlierCovers(3);
+    struct Run {
+        const char* what;
+        QStringList args;
+        QString summary;
+    };
+    const Run runs[] = {
+        {"a single cover", {"-o", "p0.cover.bmp", "p0.bmp"}, ""},
+        {"a run of three", QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures,
+         "0 covers written, 0 failed\n"},
+    };
+    for (const Run& r : runs) {
+        for (const QString& unnamedError : TemporaryKinds) {
+            SCOPED_TRACE(r.what);
+            SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+            const RenderRun run = renderWithFaults(
+                r.args, {{QStringLiteral("QUILLBOX_FAULT_SYNC_SIGNAL"), QString::number(SIGTERM)},
+                         {QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+            EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err.toStdString();
+            EXPECT_EQ(run.err, r.summary);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(readFile(coverOf(i)), earlierCover(i)) << i;
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+}
+
+TEST_F(RenderSave, FailuresInABatchFailTheirOwnCoversAndKeepTheirFilesWhole)
+{
+    // Covers 1 and 2 replace files, cover 3 is new. A failed sync fails the
+    // covers it was to make durable; a cover too large for the file-size
+    // limit fails alone. The others are written all the same.
+    const QStringList pictures = writePicturesAndEarlierCovers(3);
+    QFile::remove(coverOf(2));
+    const QByteArray manifest = R"([
+  {"picture": "p0.bmp", "output": "p0.cover.bmp"},
+  {"picture": "p1.bmp", "output": "p1.cover.bmp", "width": 400, "height": 300},
+  {"picture": "p2.bmp", "output": "p2.cover.bmp"}
+])";
+    writeFile(path("m.json"), manifest);
+    const auto writeError = [&](int cover, const char* reason) {
+        return QStringLiteral(
+                   "cover %1 (p%2.bmp): Stream write error. Could not write \"%3\": %4.\n")
+            .arg(cover)
+            .arg(cover - 1)
+            .arg(coverOf(cover - 1), QString::fromLatin1(reason));
+    };
+    struct Case {
+        const char* what;
+        QMap<QString, QString> faults;
+        QString err;
+        QList<int> replaced; // the covers whose earlier files were replaced
+    };
+    const Case cases[] = {
+        {"the sync fails",
+         {{QStringLiteral("QUILLBOX_FAULT_SYNC_ERRNO"), QString::number(EIO)}},
+         writeError(1, "Input/output error") + writeError(2, "Input/output error") +
+             "1 covers written, 2 failed\n",
+         {}},
+        {"one cover is too large",
+         {{QStringLiteral("QUILLBOX_FAULT_FILE_SIZE_LIMIT"), QString::number(100000)}},
+         writeError(2, "File too large") + "2 covers written, 1 failed\n",
+         {1}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& unnamedError : TemporaryKinds) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+            for (int i = 0; i < 2; ++i)
+                writeFile(coverOf(i), earlierCover(i));
+            QFile::remove(coverOf(2));
+            QMap<QString, QString> faults = c.faults;
+            faults[QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO")] = unnamedError;
+            const RenderRun run = renderWithFaults(
+                {"--jobs", "1", "--width", "64", "--height", "48", "--manifest", "m.json"}, faults);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.err);
+            for (int i = 0; i < 2; ++i) {
+                SCOPED_TRACE(i + 1);
+                const QByteArray now = readFile(coverOf(i));
+                if (c.replaced.contains(i + 1))
+                    EXPECT_TRUE(now.startsWith("BM"));
+                else
+                    EXPECT_EQ(now, earlierCover(i));
+            }
+            EXPECT_TRUE(readFile(coverOf(2)).startsWith("BM"));
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+}
+
+TEST_F(RenderSave, ABatchSyncsItsReplacementsTogether)
+{
+    // A run waits for the disk once per group of replacements, not once per
+    // cover; new files wait for nothing, and a single cover syncs its own.
+    const QStringList pictures = writePicturesAndEarlierCovers(70);
+    const QStringList small = {"--width", "32", "--height", "24"};
+    struct Run {
+        const char* what;
+        QStringList args;
+        int mostSyncs;
+        int leastSyncs;
+    };
+    const Run runs[] = {
+        {"70 covers replacing files",
+         small + QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures, 2, 1},
+        {"70 new covers", small + QStringList{"--jobs", "2", "-o", "{name}.new.bmp"} + pictures, 0,
+         0},
+        {"a single cover replacing a file", small + QStringList{"-o", "p0.cover.bmp", "p0.bmp"}, 1,
+         1},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.what);
+        QFile::remove(path("syncs.log"));
+        const RenderRun run = renderWithFaults(
+            r.args, {{QStringLiteral("QUILLBOX_FAULT_SYNC_LOG"), path("syncs.log")}});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList syncs = syncCalls();
+        EXPECT_LE(syncs.size(), r.mostSyncs) << syncs.join(' ').toStdString();
+        EXPECT_GE(syncs.size(), r.leastSyncs);
+    }
+    for (int i = 0; i < 70; ++i)
+        EXPECT_TRUE(readFile(coverOf(i)).startsWith("BM")) << i;
 }

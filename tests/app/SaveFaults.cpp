@@ -10,6 +10,13 @@
 //   errno N;
 // - QUILLBOX_FAULT_FILE_SIZE_LIMIT=B: no file grows past B bytes (the write
 //   that would fails with EFBIG), as from the start of the process.
+// - QUILLBOX_FAULT_SYNC_ERRNO=N: syncing to the disk (fsync, fdatasync,
+//   syncfs) fails with errno N and syncs nothing;
+// - QUILLBOX_FAULT_SYNC_SIGNAL=S: the first sync, once it has synced, sends
+//   the process signal S and waits for good, as if the signal came between
+//   the sync and what follows it;
+// - QUILLBOX_FAULT_SYNC_LOG=FILE: each sync call adds a line with its name
+//   to FILE.
 // Everything else goes to the C library unchanged.
 
 #include <atomic>
@@ -20,6 +27,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -97,9 +105,59 @@ mode_t modeArgument(int flags, va_list arguments)
     setrlimit(RLIMIT_FSIZE, &bytes);
 }
 
+std::atomic<bool> syncSignalSent{false};
+
+// Logs the sync call `name`, then makes it fail or runs `sync`.
+template <typename Sync> int syncing(const char* name, const Sync& sync)
+{
+    if (const char* log = std::getenv("QUILLBOX_FAULT_SYNC_LOG"); log != nullptr && *log != '\0') {
+        const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            const std::string line = std::string(name) + '\n';
+            if (::write(fd, line.data(), line.size()) < 0) {
+                // The test then finds a line missing.
+            }
+            ::close(fd);
+        }
+    }
+    if (const int error = environmentNumber("QUILLBOX_FAULT_SYNC_ERRNO", 0)) {
+        errno = error;
+        return -1;
+    }
+    const int result = sync();
+    const int signal = environmentNumber("QUILLBOX_FAULT_SYNC_SIGNAL", 0);
+    if (signal != 0 && !syncSignalSent.exchange(true)) {
+        kill(getpid(), signal);
+        for (;;)
+            pause();
+    }
+    return result;
+}
+
 } // namespace
 
 extern "C" {
+
+int fsync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = next<Sync>("fsync");
+    return syncing("fsync", [&] { return real(fd); });
+}
+
+int fdatasync(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = next<Sync>("fdatasync");
+    return syncing("fdatasync", [&] { return real(fd); });
+}
+
+int syncfs(int fd)
+{
+    using Sync = int (*)(int);
+    static const Sync real = next<Sync>("syncfs");
+    return syncing("syncfs", [&] { return real(fd); });
+}
 
 int open(const char* path, int flags, ...)
 {

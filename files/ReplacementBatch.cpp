@@ -1,0 +1,106 @@
+#include "ReplacementBatch.h"
+
+#include "Failure.h"
+#include "Messages.h"
+#include "ReplacementFile.h"
+#include "SaveFailures.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quill {
+namespace {
+
+// The outcome of one file's last steps, each of which may throw.
+template <typename Steps> std::optional<QString> outcomeOf(const Steps& steps)
+{
+    try {
+        steps();
+        return std::nullopt;
+    } catch (const Failure& failure) {
+        return failure.message();
+    } catch (const std::bad_alloc&) {
+        return msg::outOfMemory();
+    }
+}
+
+// The file system a descriptor's file is on.
+struct FileSystemSync {
+    dev_t device;
+    int error; // of its sync: 0, or the system's error number
+};
+
+} // namespace
+
+ReplacementBatch::ReplacementBatch(int groupSize) : groupSize_(size_t(std::max(1, groupSize)))
+{
+    waiting_.reserve(groupSize_);
+}
+
+ReplacementBatch::~ReplacementBatch() = default;
+
+void ReplacementBatch::add(std::unique_ptr<ReplacementFile> file, Outcome outcome)
+{
+    // The disk writes this file while the jobs make the next covers: the
+    // group's sync then mostly finds its bytes written already.
+    file->startWritingBack();
+    {
+        const std::lock_guard lock(waitingMutex_);
+        waiting_.push_back({std::move(file), std::move(outcome)});
+        if (waiting_.size() < groupSize_)
+            return;
+    }
+    commit();
+}
+
+void ReplacementBatch::finish()
+{
+    commit();
+}
+
+void ReplacementBatch::commit()
+{
+    const std::lock_guard commitLock(commitMutex_);
+    std::vector<Waiting> group;
+    {
+        const std::lock_guard lock(waitingMutex_);
+        group.swap(waiting_);
+        waiting_.reserve(groupSize_);
+    }
+    // One sync for each file system the group's files are on; a file whose
+    // file system cannot be told is synced on its own.
+    std::vector<FileSystemSync> syncs;
+    std::vector<int> syncErrors(group.size(), 0);
+    for (size_t i = 0; i < group.size(); ++i) {
+        const int fd = group[i].file->descriptor();
+        struct stat status {};
+        if (::fstat(fd, &status) != 0) {
+            syncErrors[i] = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+            continue;
+        }
+        auto synced = std::find_if(syncs.begin(), syncs.end(), [&](const FileSystemSync& s) {
+            return s.device == status.st_dev;
+        });
+        if (synced == syncs.end()) {
+            // A file system that cannot sync (EINVAL) has nothing to lose here.
+            const int error = ::syncfs(fd) != 0 && errno != EINVAL ? errno : 0;
+            synced = syncs.insert(syncs.end(), {status.st_dev, error});
+        }
+        syncErrors[i] = synced->error;
+    }
+    for (size_t i = 0; i < group.size(); ++i) {
+        ReplacementFile& file = *group[i].file;
+        const std::optional<QString> failure = outcomeOf([&] {
+            if (syncErrors[i] != 0)
+                failToWrite(file.path(), syncErrors[i]);
+            file.takeName();
+        });
+        group[i].file.reset(); // a hidden file that took no name goes at once
+        group[i].outcome(failure);
+    }
+}
+
+} // namespace quill
