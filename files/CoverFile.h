@@ -40,7 +40,8 @@ bool coverFormatTakesQuality(CoverFormat format);
 // The cover as a file's content in `format`. A format that cannot hold the
 // cover's size (a PNG, JPEG or WebP of 0 pixels, a JPEG or WebP wider or
 // taller than it allows) throws "A PNG cannot hold a cover of W × H pixels"
-// before anything is written.
+// before anything is written. A BMP's content reads the cover as it is
+// written: the cover must outlive it.
 // ASSUMPTION: `quality`, when given, is within MinCoverQuality..MaxCoverQuality
 // and the format takes one.
 FileContent coverContent(const Surface& cover, CoverFormat format,

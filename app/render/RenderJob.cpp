@@ -110,14 +110,21 @@ QImage composeTransparentCover(const RenderRequest& request, const Surface& open
 
 namespace {
 
-// The cover as the request asks for it, opaque or without its background, as
-// the content of its file.
-FileContent composedContent(const RenderRequest& request, Surface opened)
+// Composes the cover as the request asks for it, opaque or without its
+// background, and writes it as writeContent does. The composed cover lives
+// until its bytes are written: a bitmap's content reads it as it goes.
+bool writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
+                        ReplacementBatch::Outcome outcome)
 {
-    if (request.transparentBackground)
-        return transparentCoverContent(composeTransparentCover(request, opened), request.format,
-                                       request.quality);
-    return coverContent(composeCover(request, std::move(opened)), request.format, request.quality);
+    if (request.transparentBackground) {
+        const QImage cover = composeTransparentCover(request, opened);
+        return writeContent(request,
+                            transparentCoverContent(cover, request.format, request.quality), batch,
+                            std::move(outcome));
+    }
+    const Surface cover = composeCover(request, std::move(opened));
+    return writeContent(request, coverContent(cover, request.format, request.quality), batch,
+                        std::move(outcome));
 }
 
 } // namespace
@@ -129,14 +136,13 @@ void writeRenderedCover(const RenderRequest& request, const Surface& cover)
 
 void composeAndWriteCover(const RenderRequest& request, Surface opened)
 {
-    writeContent(request, composedContent(request, std::move(opened)), nullptr, {});
+    writeComposedCover(request, std::move(opened), nullptr, {});
 }
 
 bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
                  ReplacementBatch::Outcome outcome)
 {
-    return writeContent(request, composedContent(request, openRequestedPicture(request)), &batch,
-                        std::move(outcome));
+    return writeComposedCover(request, openRequestedPicture(request), &batch, std::move(outcome));
 }
 
 } // namespace quill
