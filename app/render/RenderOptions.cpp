@@ -3,6 +3,7 @@
 #include "FileNameBytes.h"
 #include "OutputPattern.h"
 
+#include <QFileInfo>
 #include <array>
 #include <optional>
 
@@ -201,7 +202,14 @@ std::optional<CoverFormat> coverFormatFor(const QString& output,
         return format;
     if (output == StandardStreamName)
         return CoverFormat::Bmp;
-    return coverFormatOfExtension(output);
+    if (const std::optional<CoverFormat> named = coverFormatOfExtension(output))
+        return named;
+    // A name without any extension (a device such as /dev/null, a scratch
+    // file) keeps the bitmap it always got; one that names another format
+    // would get bytes its name denies.
+    if (!QFileInfo(output).fileName().mid(1).contains(QLatin1Char('.')))
+        return CoverFormat::Bmp;
+    return std::nullopt;
 }
 
 QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,

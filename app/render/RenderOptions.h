@@ -51,8 +51,9 @@ void setCoverFlag(RenderRequest& request, const QString& name, bool on);
 QString coverOptionOf(Field field);
 
 // The format a cover is written in: the one asked for, else the one its
-// output's extension names (coverFormatOfExtension), BMP on standard output.
-// None when neither says.
+// output's extension names (coverFormatOfExtension), BMP on standard output
+// and for a file name without an extension. None for an extension that names
+// no format.
 std::optional<CoverFormat> coverFormatFor(const QString& output,
                                           const std::optional<CoverFormat>& format);
 

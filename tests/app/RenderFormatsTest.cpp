@@ -104,6 +104,10 @@ TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
         {"f.webp", {"--format", "bmp"}, "BM", 0},
         {"f.bmp", {"--format", "png"}, "\x89PNG", 0},
         {"f.out", {"--format", "jpg", "--quality", "90"}, "\xff\xd8\xff", 4},
+        // A name without an extension is the bitmap it always was.
+        {"cover", {}, "BM", 0},
+        {".cover", {}, "BM", 0},
+        {"cover", {"--format", "png"}, "\x89PNG", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output);
@@ -142,7 +146,7 @@ TEST_F(RenderFormats, OutputsAndQualitiesThatCannotBeWrittenAreUsageErrors)
         QStringList expected;
     } cases[] = {
         {{"-o", "cover.txt"}, {"cover.txt", known}},
-        {{"-o", "cover"}, {"cover", known}},
+        {{"-o", "cover.gif"}, {"cover.gif", known}},
         {{"-o", "c.png.gz"}, {"c.png.gz", known}},
         {{"-o", "c.jpe", "--quality", "50"}, {"c.jpe", known}},
         // The name the pattern gives is the one that counts.
