@@ -10,6 +10,10 @@
 #           time (user + system) of the whole run
 #   replace the same 40 covers replacing the files of the run before, against
 #           the batch case writing them as new files
+#   magick  the pipeline a user would write instead (bench/imagemagick-cover.sh:
+#           gradient, keyed composite, faded reflection, BMP out) against the
+#           renderer: one 800 × 600 cover replacing its file, a new
+#           3840 × 2160 cover, and per cover in a batch of 40 replacing theirs
 # Usage: bench/process.sh [RUNS]   (default 30 runs of each command)
 # Covers are written to a scratch folder in build/bench, on the disk as a
 # user's are (a folder in memory, tmpfs, would make syncing to it free).
@@ -82,6 +86,12 @@ png_cpu_ms=$(mean_cpu png_cpu "$render -o $out/{name}.png $shots")
 replaced=$scratch/replaced
 mkdir "$replaced"
 replace_ms=$(prepare=true median replace "$render -o $replaced/{name}.bmp $shots")
+magick=$PWD/bench/imagemagick-cover.sh
+one_replace_ms=$(prepare=true median one_replace "$render -o $replaced/one.bmp $pictures/shot-640.jpg")
+magick_one_ms=$(prepare=true median magick_one "$magick $pictures/shot-640.jpg $replaced/magick.bmp 800 600")
+magick_k4_ms=$(median magick_k4 "$magick $pictures/photo-1080.jpg $out/magick.bmp 3840 2160")
+magick_batch_ms=$(prepare=true median magick_batch \
+  "bash -c 'for f in $batch/*.jpg; do $magick \$f $replaced/magick-\$(basename \$f .jpg).bmp 800 600; done'")
 per_cover_ms=$(awk -v t="$batch_ms" 'BEGIN { printf "%.1f", t / 40 }')
 
 echo "Medians of $runs runs, $(nproc) cores, covers on $(stat -f -c %T "$scratch"); ratios against the reference"
@@ -90,10 +100,16 @@ row single "800 × 600 sample cover / bare Qt program" "$single_ms" "$bare_ms" \
   "$(ratio "$single_ms" "$bare_ms")" "≤ 1.3"
 row 4k "3840 × 2160 cover, 1920 × 1080 JPEG" "$k4_ms" "" "" "≤ 100 ms"
 row jpeg "6000 × 4000 JPEG, 64 × 64 cover / djpeg" "$jpeg_ms" "$djpeg_ms" \
-  "$(ratio "$jpeg_ms" "$djpeg_ms")" "≤ 1.5"
+  "$(ratio "$jpeg_ms" "$djpeg_ms")" "≤ 1.2"
 row batch "40 covers: per cover / single-render process" "$per_cover_ms" "$shot_ms" \
   "$(ratio "$per_cover_ms" "$shot_ms")" "≤ 0.1"
 row png "40 covers as PNG / as BMP, mean CPU time" "$png_cpu_ms" "$bmp_cpu_ms" \
   "$(ratio "$png_cpu_ms" "$bmp_cpu_ms")" "≤ 2.5"
 row replace "40 covers replacing their files / 40 new ones" "$replace_ms" "$batch_ms" \
   "$(ratio "$replace_ms" "$batch_ms")" "≤ 1.3"
+row magick "800 × 600 replacing its file: ImageMagick / ours" "$magick_one_ms" "$one_replace_ms" \
+  "$(ratio "$magick_one_ms" "$one_replace_ms")" "≥ 3"
+row magick "new 3840 × 2160: ImageMagick / ours" "$magick_k4_ms" "$k4_ms" \
+  "$(ratio "$magick_k4_ms" "$k4_ms")" "≥ 12"
+row magick "40 replacing, per cover: ImageMagick / ours" "$magick_batch_ms" "$replace_ms" \
+  "$(ratio "$magick_batch_ms" "$replace_ms")" "≥ 30"
