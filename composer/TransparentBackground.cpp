@@ -1,5 +1,8 @@
 #include "TransparentBackground.h"
 
+#include "Failure.h"
+#include "Messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -130,9 +133,14 @@ QImage withTransparentBackground(const ComposedCover& cover, const ComposedCover
                                  const ComposedCover& overWhite)
 {
     const int32_t width = cover.pixels.width(), height = cover.pixels.height();
+    if (width <= 0 || height <= 0)
+        return QImage();
+    // Four bytes a pixel, within the bound every bitmap keeps.
+    if (qint64(width) * height * 4 > MaxBitmapBytes)
+        throw Failure(msg::bitmapTooLarge(width, height));
     QImage result(width, height, QImage::Format_RGBA8888);
     if (result.isNull())
-        return result;
+        throw Failure(msg::bitmapTooLarge(width, height));
     for (int32_t y = 0; y < height; ++y) {
         const Channels background = channelsOf(cover.backgroundRows[size_t(y)]);
         const Channels black = channelsOf(overBlack.backgroundRows[size_t(y)]);

@@ -27,7 +27,9 @@ using Composition = std::function<void(Composer& composer)>;
 // Composited over its row's background colour (compositedSample), every
 // pixel gives the opaque cover's within 1 per channel, and exactly where
 // alpha is 0 or 255: where the estimate cannot, alpha is raised until it
-// does (at 255 the pixel is the opaque one).
+// does (at 255 the pixel is the opaque one). A cover without pixels gives a
+// null image; one whose four bytes a pixel would pass the bitmap bound throws
+// "Bitmap of W × H pixels is too large".
 QImage composeWithTransparentBackground(const FieldSource& fields, const Composition& compose);
 
 // A pixel of colour `colour` and alpha `alpha` over `background`, rounded to
