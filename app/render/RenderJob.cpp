@@ -59,13 +59,20 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
 
 namespace {
 
-// One whole composition of the request on `composer`, as composeCover makes it.
-void composeInto(Composer& composer, const RenderRequest& request, Surface opened)
+// The opened picture as the cover takes it: scaled down to the request's
+// box when it is larger.
+Surface fittedPicture(const RenderRequest& request, Surface opened)
 {
-    if (request.fitPicture)
-        opened = scaledDownToFit(std::move(opened), *request.fitPicture,
-                                 transparentColorIn(request.fields));
-    composer.openPicture(std::move(opened));
+    if (!request.fitPicture)
+        return opened;
+    return scaledDownToFit(std::move(opened), *request.fitPicture,
+                           transparentColorIn(request.fields));
+}
+
+// One whole composition of the request on `composer`, the picture already fitted.
+void composeInto(Composer& composer, const RenderRequest& request, Surface fitted)
+{
+    composer.openPicture(std::move(fitted));
     composer.readPicture();
     composer.applySize();
     const int32_t offsetX = parseInteger(request.offsetX);
@@ -98,14 +105,16 @@ bool writeContent(const RenderRequest& request, const FileContent& content, Repl
 Surface composeCover(const RenderRequest& request, Surface opened)
 {
     Composer composer(request.fields);
-    composeInto(composer, request, std::move(opened));
+    composeInto(composer, request, fittedPicture(request, std::move(opened)));
     return std::move(*composer.cover.bitmap);
 }
 
 QImage composeTransparentCover(const RenderRequest& request, const Surface& opened)
 {
+    // Fitted once for the three compositions.
+    const Surface fitted = fittedPicture(request, opened);
     return composeWithTransparentBackground(
-        request.fields, [&](Composer& composer) { composeInto(composer, request, opened); });
+        request.fields, [&](Composer& composer) { composeInto(composer, request, fitted); });
 }
 
 namespace {

@@ -7,26 +7,6 @@
 
 namespace quill::test {
 
-Surface decodedCover(const QByteArray& bytes)
-{
-    if (bytes.startsWith("RIFF")) {
-        int width = 0;
-        int height = 0;
-        uint8_t* pixels = WebPDecodeBGR(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                                        size_t(bytes.size()), &width, &height);
-        if (!pixels)
-            return Surface();
-        Surface surface(width, height);
-        for (int y = 0; y < height; ++y)
-            std::memcpy(surface.rowAddress(y), pixels + size_t(y) * size_t(width) * 3,
-                        size_t(width) * 3);
-        WebPFree(pixels);
-        return surface;
-    }
-    const QImage image = QImage::fromData(bytes);
-    return image.isNull() ? Surface() : Surface::fromImage(image);
-}
-
 QImage decodedTransparentCover(const QByteArray& bytes)
 {
     if (bytes.startsWith("RIFF")) {
@@ -44,6 +24,12 @@ QImage decodedTransparentCover(const QByteArray& bytes)
         return image;
     }
     return QImage::fromData(bytes).convertToFormat(QImage::Format_RGBA8888);
+}
+
+Surface decodedCover(const QByteArray& bytes)
+{
+    const QImage image = decodedTransparentCover(bytes);
+    return image.isNull() ? Surface() : Surface::fromImage(image);
 }
 
 double meanDifference(const Surface& a, const Surface& b)

@@ -31,13 +31,7 @@ QStringList otherReaderPatterns()
 
 QStringList pictureFileTypes()
 {
-    const QStringList others = otherReaderPatterns();
-    QStringList all = {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
-                       QStringLiteral("*.ico"), QStringLiteral("*.emf"),  QStringLiteral("*.wmf"),
-                       QStringLiteral("*.png"), QStringLiteral("*.gif")};
-    all << others;
     QStringList types = {
-        QStringLiteral("All (%1)").arg(all.join(u';')),
         QStringLiteral("JPEG Image File (*.jpg)"),
         QStringLiteral("JPEG Image File (*.jpeg)"),
         QStringLiteral("Bitmaps (*.bmp)"),
@@ -47,8 +41,13 @@ QStringList pictureFileTypes()
         QStringLiteral("PNG Image File (*.png)"),
         QStringLiteral("GIF Image File (*.gif)"),
     };
+    const QStringList others = otherReaderPatterns();
     if (!others.isEmpty())
         types << QStringLiteral("Other Pictures (%1)").arg(others.join(u';'));
+    QStringList all;
+    for (const QString& type : types)
+        all << patternsOfFileType(type);
+    types.prepend(QStringLiteral("All (%1)").arg(all.join(u';')));
     return types;
 }
 
