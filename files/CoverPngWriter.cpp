@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <isa-l/igzip_lib.h>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -13,9 +14,15 @@
 namespace quill {
 namespace {
 
-// Level 1 is libdeflate's quickest that still finds repeats; on covers its
-// files are within a tenth of libpng's default level.
-constexpr int DeflateLevel = 1;
+// Rows are compressed by ISA-L's level 1: on photographs it is about four
+// times as quick as libdeflate's quickest level, and its files are as small.
+// On rows it squeezes below a quarter of their size (gradients, flat
+// screenshots) its files grow to half as large again as libpng's, so those
+// are compressed again by libdeflate's level 6, and the smaller kept: on such
+// rows that level takes no longer than its quickest does on photographs.
+constexpr uint32_t FastDeflateLevel = 1;
+constexpr int CloseDeflateLevel = 6;
+constexpr size_t WellCompressedShare = 4;
 
 constexpr std::array<uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr size_t ChunkFrameBytes = 4 + 4 + 4; // length, type, CRC
@@ -32,43 +39,95 @@ struct CompressorDeleter {
     }
 };
 
-// The filtered rows and the compressor, kept by each thread between covers:
+// The filtered rows and the compressors, kept by each thread between covers:
 // the first touch of fresh memory costs more here than filtering and
 // compressing into it, and a run of covers would pay it for every cover.
 struct Scratch {
-    std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor;
+    std::unique_ptr<libdeflate_compressor, CompressorDeleter> closeCompressor;
+    std::unique_ptr<isal_zstream> fastStream;
+    std::unique_ptr<uint8_t[]> fastLevelBuffer;
     std::unique_ptr<uint8_t[]> rows;
     size_t rowsBytes = 0;
+    std::unique_ptr<uint8_t[]> recompressed;
+    size_t recompressedBytes = 0;
 };
 
 thread_local Scratch scratch;
 
-libdeflate_compressor& compressor()
+libdeflate_compressor& closeCompressor()
 {
-    if (!scratch.compressor) {
-        scratch.compressor.reset(libdeflate_alloc_compressor(DeflateLevel));
-        if (!scratch.compressor)
+    if (!scratch.closeCompressor) {
+        scratch.closeCompressor.reset(libdeflate_alloc_compressor(CloseDeflateLevel));
+        if (!scratch.closeCompressor)
             throw std::bad_alloc();
     }
-    return *scratch.compressor;
+    return *scratch.closeCompressor;
 }
 
-// Room for the filtered rows: the thread's own when they fit the kept size,
-// else memory of their own in `large`, advised for huge pages.
-uint8_t* filteredRows(size_t bytes, std::unique_ptr<uint8_t[]>& large)
+// A fresh one-shot stream of the fast level that writes a zlib stream.
+isal_zstream& fastStream()
+{
+    if (!scratch.fastStream) {
+        scratch.fastStream = std::make_unique<isal_zstream>();
+        scratch.fastLevelBuffer = std::make_unique<uint8_t[]>(ISAL_DEF_LVL1_DEFAULT);
+    }
+    isal_zstream& stream = *scratch.fastStream;
+    isal_deflate_stateless_init(&stream);
+    stream.level = FastDeflateLevel;
+    stream.level_buf = scratch.fastLevelBuffer.get();
+    stream.level_buf_size = ISAL_DEF_LVL1_DEFAULT;
+    stream.gzip_flag = IGZIP_ZLIB;
+    stream.end_of_stream = 1;
+    stream.flush = NO_FLUSH;
+    return stream;
+}
+
+// Room for `bytes` in the thread's buffer `kept` when they fit the kept size,
+// else in memory of their own in `large`, advised for huge pages.
+uint8_t* scratchRoom(std::unique_ptr<uint8_t[]>& kept, size_t& keptBytes, size_t bytes,
+                     std::unique_ptr<uint8_t[]>& large)
 {
     if (bytes > KeptScratchBytes) {
         large.reset(new uint8_t[bytes]);
         adviseHugePages(large.get(), bytes);
         return large.get();
     }
-    if (scratch.rowsBytes < bytes) {
-        scratch.rows.reset();
-        scratch.rowsBytes = 0;
-        scratch.rows.reset(new uint8_t[bytes]);
-        scratch.rowsBytes = bytes;
+    if (keptBytes < bytes) {
+        kept.reset();
+        keptBytes = 0;
+        kept.reset(new uint8_t[bytes]);
+        keptBytes = bytes;
     }
-    return scratch.rows.get();
+    return kept.get();
+}
+
+// Compresses `bytes` of filtered rows into a zlib stream at `out`, which has
+// room for libdeflate's bound; returns the stream's size.
+size_t compressRows(uint8_t* rows, size_t bytes, uint8_t* out, size_t room)
+{
+    isal_zstream& stream = fastStream();
+    stream.next_in = rows;
+    stream.avail_in = uint32_t(bytes);
+    stream.next_out = out;
+    stream.avail_out = uint32_t(room);
+    // Stored blocks bound what it writes, as they bound libdeflate's; should
+    // it still fail, libdeflate is the one that cannot.
+    const size_t fast =
+        isal_deflate_stateless(&stream) == COMP_OK ? size_t(stream.total_out) : size_t(0);
+    if (fast == 0)
+        return libdeflate_zlib_compress(&closeCompressor(), rows, bytes, out, room);
+    if (fast >= bytes / WellCompressedShare)
+        return fast;
+    // Accepted only when smaller: libdeflate gives up once its room is full.
+    std::unique_ptr<uint8_t[]> large;
+    uint8_t* closeOut =
+        scratchRoom(scratch.recompressed, scratch.recompressedBytes, fast - 1, large);
+    const size_t close =
+        libdeflate_zlib_compress(&closeCompressor(), rows, bytes, closeOut, fast - 1);
+    if (close == 0)
+        return fast;
+    std::memcpy(out, closeOut, close);
+    return close;
 }
 
 void putBigEndian(uint8_t* at, uint32_t value)
@@ -115,11 +174,10 @@ QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t col
     const size_t rowBytes = 1 + channels * size_t(width);
     const size_t filteredBytes = rowBytes * size_t(height);
     std::unique_ptr<uint8_t[]> large;
-    uint8_t* const filtered = filteredRows(filteredBytes, large);
+    uint8_t* const filtered = scratchRoom(scratch.rows, scratch.rowsBytes, filteredBytes, large);
     filter(filtered);
 
-    libdeflate_compressor& deflate = compressor();
-    const size_t bound = libdeflate_zlib_compress_bound(&deflate, filteredBytes);
+    const size_t bound = libdeflate_zlib_compress_bound(&closeCompressor(), filteredBytes);
 
     const size_t headerAt = Signature.size();
     const size_t dataAt = headerAt + ChunkFrameBytes + HeaderDataBytes;
@@ -137,8 +195,7 @@ QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t col
     std::memcpy(header + 8, layout.data(), layout.size());
     frameChunk(bytes + headerAt, "IHDR", HeaderDataBytes);
 
-    const size_t compressed =
-        libdeflate_zlib_compress(&deflate, filtered, filteredBytes, bytes + dataAt + 8, bound);
+    const size_t compressed = compressRows(filtered, filteredBytes, bytes + dataAt + 8, bound);
     const size_t endAt = dataAt + frameChunk(bytes + dataAt, "IDAT", compressed);
     const size_t end = endAt + frameChunk(bytes + endAt, "IEND", 0);
     png.resize(qsizetype(end));
