@@ -27,6 +27,7 @@ constexpr size_t WellCompressedShare = 4;
 constexpr std::array<uint8_t, 8> Signature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 constexpr size_t ChunkFrameBytes = 4 + 4 + 4; // length, type, CRC
 constexpr size_t HeaderDataBytes = 13;
+constexpr uint8_t FilterSub = 1;
 constexpr uint8_t FilterUp = 2;
 
 // Buffers at most this large stay with their thread for its next cover.
@@ -148,18 +149,43 @@ size_t frameChunk(uint8_t* chunk, const char* type, size_t dataBytes)
     return ChunkFrameBytes + dataBytes;
 }
 
-// The rows as the compressor takes them: each a filter byte, then its bytes
-// less those of the row above (row 0 is taken as is, the row above it being
-// zeros). `pixelsOfRow(y, out)` puts row y's samples in the file's order.
-template <typename PixelsOfRow>
-void filterRows(int32_t height, size_t rowSamples, uint8_t* out, PixelsOfRow pixelsOfRow)
+// The size of a filtered byte as libpng weighs it: its distance from zero
+// as a signed byte.
+uint32_t residualSize(uint8_t residual)
 {
-    std::vector<uint8_t> above(rowSamples, 0), row(rowSamples);
+    return residual < 128 ? residual : 256u - residual;
+}
+
+// The rows as the compressor takes them: each a filter byte, then its bytes
+// less those of the row above (Up) or of the pixel to the left (Sub),
+// whichever leaves the smaller residuals. Up suits photographs; Sub the
+// cover's plain rows and horizontal ramps. Row 0 is taken against a row of
+// zeros, as is the left of each row's first pixel. `pixelsOfRow(y, out)` puts
+// row y's samples, `pixelBytes` to a pixel, in the file's order.
+template <typename PixelsOfRow>
+void filterRows(int32_t height, size_t rowSamples, size_t pixelBytes, uint8_t* out,
+                PixelsOfRow pixelsOfRow)
+{
+    std::vector<uint8_t> above(rowSamples, 0), row(rowSamples), sub(rowSamples);
     for (int32_t y = 0; y < height; ++y) {
         pixelsOfRow(y, row.data());
-        *out++ = FilterUp;
-        for (size_t at = 0; at < rowSamples; ++at)
-            *out++ = uint8_t(row[at] - above[at]);
+        uint8_t* const up = out + 1;
+        uint64_t upSize = 0, subSize = 0;
+        for (size_t at = 0; at < rowSamples; ++at) {
+            up[at] = uint8_t(row[at] - above[at]);
+            upSize += residualSize(up[at]);
+        }
+        for (size_t at = 0; at < rowSamples; ++at) {
+            sub[at] = uint8_t(row[at] - (at < pixelBytes ? 0 : row[at - pixelBytes]));
+            subSize += residualSize(sub[at]);
+        }
+        if (subSize < upSize) {
+            *out = FilterSub;
+            std::memcpy(up, sub.data(), rowSamples);
+        } else {
+            *out = FilterUp;
+        }
+        out += 1 + rowSamples;
         std::swap(above, row);
     }
 }
@@ -211,7 +237,7 @@ QByteArray encodeCoverPng(const Surface& cover)
 {
     const size_t samples = 3 * size_t(cover.width());
     return encodePng(cover.width(), cover.height(), 3, Truecolour, [&](uint8_t* out) {
-        filterRows(cover.height(), samples, out, [&](int32_t y, uint8_t* rgb) {
+        filterRows(cover.height(), samples, 3, out, [&](int32_t y, uint8_t* rgb) {
             // The surface's rows are blue, green, red.
             const uint8_t* bgr = cover.rowAddress(y);
             for (size_t at = 0; at < samples; at += 3) {
@@ -227,7 +253,7 @@ QByteArray encodeTransparentCoverPng(const QImage& cover)
 {
     const size_t samples = 4 * size_t(cover.width());
     return encodePng(cover.width(), cover.height(), 4, TruecolourWithAlpha, [&](uint8_t* out) {
-        filterRows(cover.height(), samples, out, [&](int32_t y, uint8_t* rgba) {
+        filterRows(cover.height(), samples, 4, out, [&](int32_t y, uint8_t* rgba) {
             std::memcpy(rgba, cover.constScanLine(y), samples);
         });
     });

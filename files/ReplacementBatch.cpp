@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <new>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace quill {
@@ -35,41 +36,81 @@ struct FileSystemSync {
 
 } // namespace
 
-ReplacementBatch::ReplacementBatch(int groupSize) : groupSize_(size_t(std::max(1, groupSize)))
-{
-    waiting_.reserve(groupSize_);
-}
+ReplacementBatch::ReplacementBatch() = default;
 
-ReplacementBatch::~ReplacementBatch() = default;
+ReplacementBatch::~ReplacementBatch()
+{
+    if (committer_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.clear();
+            finishing_ = true;
+        }
+        changed_.notify_all();
+        committer_.join();
+    }
+}
 
 void ReplacementBatch::add(std::unique_ptr<ReplacementFile> file, Outcome outcome)
 {
     // The disk writes this file while the jobs make the next covers: the
     // group's sync then mostly finds its bytes written already.
     file->startWritingBack();
-    {
-        const std::lock_guard lock(waitingMutex_);
-        waiting_.push_back({std::move(file), std::move(outcome)});
-        if (waiting_.size() < groupSize_)
-            return;
+    std::unique_lock lock(mutex_);
+    if (!committer_.joinable() && !committerFailed_) {
+        try {
+            committer_ = std::thread([this] { commitGroups(); });
+        } catch (const std::system_error&) {
+            committerFailed_ = true; // the adding threads commit instead
+        }
     }
-    commit();
+    while (waiting_.size() >= size_t(LargestGroup)) {
+        if (committer_.joinable()) {
+            changed_.wait(lock);
+            continue;
+        }
+        std::vector<Waiting> group;
+        group.swap(waiting_);
+        lock.unlock();
+        commit(group);
+        lock.lock();
+    }
+    waiting_.push_back({std::move(file), std::move(outcome)});
+    lock.unlock();
+    changed_.notify_all();
 }
 
 void ReplacementBatch::finish()
 {
-    commit();
+    {
+        const std::lock_guard lock(mutex_);
+        finishing_ = true;
+    }
+    changed_.notify_all();
+    if (committer_.joinable())
+        committer_.join();
+    commit(waiting_);
 }
 
-void ReplacementBatch::commit()
+void ReplacementBatch::commitGroups()
 {
-    const std::lock_guard commitLock(commitMutex_);
-    std::vector<Waiting> group;
-    {
-        const std::lock_guard lock(waitingMutex_);
-        group.swap(waiting_);
-        waiting_.reserve(groupSize_);
+    for (;;) {
+        std::vector<Waiting> group;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock,
+                          [&] { return finishing_ || waiting_.size() >= size_t(SmallestGroup); });
+            if (waiting_.empty())
+                return;
+            group.swap(waiting_);
+        }
+        changed_.notify_all();
+        commit(group);
     }
+}
+
+void ReplacementBatch::commit(std::vector<Waiting>& group)
+{
     // One sync for each file system the group's files are on; a file whose
     // file system cannot be told is synced on its own.
     std::vector<FileSystemSync> syncs;
@@ -101,6 +142,7 @@ void ReplacementBatch::commit()
         group[i].file.reset(); // a hidden file that took no name goes at once
         group[i].outcome(failure);
     }
+    group.clear();
 }
 
 } // namespace quill

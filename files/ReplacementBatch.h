@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace quill {
@@ -19,6 +21,11 @@ class ReplacementFile;
 // durable. Until it takes its name a file is unnamed or a listed hidden file
 // (ReplacementFile), so nothing of it outlives the process. Saves may hand
 // files over from several threads at once.
+//
+// Groups are committed on a thread of the batch's own while the saves go on:
+// the sync, and the renames that free the replaced files' blocks (slow on a
+// disk that discards them), overlap the making of the next covers, and the
+// run's end waits only for the last group.
 class ReplacementBatch {
 public:
     // How a handed-over file ended: no message when it took its name, else
@@ -27,11 +34,12 @@ public:
     // and their targets keep their earlier bytes.
     using Outcome = std::function<void(const std::optional<QString>& failure)>;
 
-    // Each waiting file holds a descriptor: a group is committed once it
-    // holds this many.
-    static constexpr int DefaultGroupSize = 64;
+    // A group is committed once this many files wait, and holds at most
+    // the largest: each waiting file holds a descriptor.
+    static constexpr int SmallestGroup = 8;
+    static constexpr int LargestGroup = 64;
 
-    explicit ReplacementBatch(int groupSize = DefaultGroupSize);
+    ReplacementBatch();
     // Files still waiting are dropped unnamed, their targets as they were and
     // their outcomes untold: call finish() first.
     ~ReplacementBatch();
@@ -39,13 +47,11 @@ public:
     ReplacementBatch& operator=(const ReplacementBatch&) = delete;
 
     // Takes a file whose bytes are all written, with what to tell when it
-    // ends. A full group is committed on the calling thread, which waits
-    // for it; a thread that fills a group while another is being committed
-    // waits for that one first, so that at most about two groups (and one
-    // file per thread) hold descriptors at a time.
+    // ends; the outcome is told on the batch's thread. While a largest group
+    // waits, the caller waits for the committing thread to take it.
     void add(std::unique_ptr<ReplacementFile> file, Outcome outcome);
 
-    // Commits the files that wait, on the calling thread.
+    // Commits every file handed over and returns once all are told.
     void finish();
 
 private:
@@ -54,12 +60,17 @@ private:
         Outcome outcome;
     };
 
-    void commit();
+    // Commits groups as they fill, until the batch finishes.
+    void commitGroups();
+    // Syncs the group's files, then gives each its name and tells its outcome.
+    static void commit(std::vector<Waiting>& group);
 
-    const size_t groupSize_;
-    std::mutex waitingMutex_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
     std::vector<Waiting> waiting_;
-    std::mutex commitMutex_; // one group is committed at a time
+    bool finishing_ = false;
+    std::thread committer_; // started by the first file
+    bool committerFailed_ = false;
 };
 
 } // namespace quill

@@ -338,8 +338,9 @@ TEST_F(RenderSave, FailuresInABatchFailTheirOwnCoversAndKeepTheirFilesWhole)
 
 TEST_F(RenderSave, ABatchSyncsItsReplacementsTogether)
 {
-    // A run waits for the disk once per group of replacements, not once per
-    // cover; new files wait for nothing, and a single cover syncs its own.
+    // A run waits for the disk once per group of replacements (eight covers
+    // or more, but for the last), not once per cover; new files wait for
+    // nothing, and a single cover syncs its own.
     const QStringList pictures = writePicturesAndEarlierCovers(70);
     const QStringList small = {"--width", "32", "--height", "24"};
     struct Run {
@@ -350,7 +351,7 @@ TEST_F(RenderSave, ABatchSyncsItsReplacementsTogether)
     };
     const Run runs[] = {
         {"70 covers replacing files",
-         small + QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures, 2, 1},
+         small + QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures, 9, 1},
         {"70 new covers", small + QStringList{"--jobs", "2", "-o", "{name}.new.bmp"} + pictures, 0,
          0},
         {"a single cover replacing a file", small + QStringList{"-o", "p0.cover.bmp", "p0.bmp"}, 1,

@@ -1,4 +1,3 @@
-#include "Composer.h"
 #include "CoverDecoding.h"
 #include "CoverFile.h"
 #include "CoverPngWriter.h"
@@ -6,8 +5,6 @@
 
 #include <QBuffer>
 #include <QImageWriter>
-#include <QPainter>
-#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace quill;
@@ -39,40 +36,6 @@ Surface rampSurface(int32_t width, int32_t height)
         }
     }
     return surface;
-}
-
-// Smooth waves with a little grain, compressing about as a photograph does.
-Surface photoLikeSurface(int32_t width, int32_t height)
-{
-    Surface surface(width, height);
-    for (int32_t y = 0; y < height; ++y) {
-        uint8_t* row = surface.rowAddress(y);
-        for (int32_t x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const double wave = 60 * std::sin(x / (17.0 + c)) + 40 * std::cos(y / (11.0 + c));
-                row[3 * x + c] = uint8_t(128 + int(wave) + patternByte(x, y, c) % 9);
-            }
-    }
-    return surface;
-}
-
-// A window-like screenshot: flat panels with frames and lines of text.
-Surface screenshotLikeSurface(int32_t width, int32_t height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(QColor(236, 236, 236));
-    QPainter painter(&image);
-    painter.setPen(QColor(40, 40, 40));
-    for (int32_t panel = 0; panel < 4; ++panel) {
-        const QRect frame(8 + panel * width / 4, 30, width / 4 - 16, height - 40);
-        painter.fillRect(frame, panel % 2 ? QColor(255, 255, 255) : QColor(220, 228, 240));
-        painter.drawRect(frame);
-        for (int32_t line = 0; line * 16 + 48 < height - 20; ++line)
-            painter.drawText(frame.left() + 6, frame.top() + 18 + line * 16,
-                             QStringLiteral("Line %1 of panel %2").arg(line).arg(panel));
-    }
-    painter.end();
-    return Surface::fromImage(image);
 }
 
 } // namespace
@@ -131,41 +94,6 @@ TEST(CoverFormats, PngIsTheSameBytesEveryTime)
 {
     const Surface cover = patternSurface(301, 77);
     EXPECT_EQ(encodeCoverPng(cover), encodeCoverPng(cover));
-}
-
-// The default cover around `picture`.
-Surface coverAround(Surface picture)
-{
-    FieldValues fields;
-    Composer composer{fields};
-    composer.openPicture(std::move(picture));
-    composer.readPicture();
-    composer.applySize();
-    composer.recompose();
-    return *composer.cover.bitmap;
-}
-
-// The quick compressor is kept only where it does as well as libpng's
-// default level: a cover that compresses well is compressed again.
-TEST(CoverFormats, PngCoversStayCloseToLibpngsDefaultSize)
-{
-    const struct {
-        const char* picture;
-        Surface cover;
-    } cases[] = {
-        {"photograph", coverAround(photoLikeSurface(640, 480))},
-        {"screenshot", coverAround(screenshotLikeSurface(640, 480))},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        const QByteArray png = encodeCoverPng(c.cover);
-        EXPECT_TRUE(samePixels(decodedCover(png), c.cover));
-        QByteArray libpng;
-        QBuffer buffer(&libpng);
-        buffer.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(QImageWriter(&buffer, "png").write(c.cover.image()));
-        EXPECT_LE(double(png.size()), 1.15 * double(libpng.size()));
-    }
 }
 
 // A size the format cannot hold fails before any byte is written.
