@@ -1,7 +1,6 @@
 #include "WizardRun.h"
 
 #include "FileName.h"
-#include "PictureOpener.h"
 #include "QtFormatPicture.h"
 
 namespace quill {

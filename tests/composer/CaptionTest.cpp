@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 TEST(CaptionColor, OppositeBrightnessInFourSteps)
 {

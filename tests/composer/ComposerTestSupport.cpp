@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstring>
 
-namespace quilltest {
+namespace quill::test {
 
 using namespace quill;
 
@@ -81,4 +81,4 @@ QString firstDifference(const Pixels& actual, const Pixels& expected)
     return QStringLiteral("%1 pixels differ, first at %2").arg(differing).arg(first);
 }
 
-} // namespace quilltest
+} // namespace quill::test

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace quilltest {
+namespace quill::test {
 
 using quill::ColorRef;
 
@@ -72,4 +72,4 @@ struct Rig {
 // Where two images first differ, for failure messages; empty when equal.
 QString firstDifference(const Pixels& actual, const Pixels& expected);
 
-} // namespace quilltest
+} // namespace quill::test

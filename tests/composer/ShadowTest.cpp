@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 TEST(ShadowGeometry, TangentIsComputedInExtendedPrecisionAndStoredAsADouble)
 {

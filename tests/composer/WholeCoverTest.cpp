@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
