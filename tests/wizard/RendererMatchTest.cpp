@@ -49,14 +49,14 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     forwardTo(3);
 
     // Drag the picture through the window: press on it, move in steps, release.
-    QWindow* window = form.windowHandle();
-    const auto inWindow = [&](QPoint p) { return form.previewView->mapTo(&form, p); };
-    QTest::mousePress(window, Qt::LeftButton, {}, inWindow({140, 105}));
+    QWindow* handle = window.windowHandle();
+    const auto inWindow = [&](QPoint p) { return previewView()->mapTo(&window, p); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, inWindow({140, 105}));
     ASSERT_TRUE(run.preview().dragging);
     const QPoint start(run.preview().dragX, run.preview().dragY);
     for (const QPoint p : {QPoint(150, 110), QPoint(175, 96), QPoint(181, 91)})
-        QTest::mouseMove(window, inWindow(p));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({181, 91}));
+        QTest::mouseMove(handle, inWindow(p));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow({181, 91}));
     const QPoint offset = QPoint(run.preview().dragX, run.preview().dragY) - start;
     ASSERT_NE(offset, QPoint(0, 0));
 

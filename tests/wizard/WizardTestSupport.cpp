@@ -67,18 +67,18 @@ QImage scaledPreview(const Surface& cover, QSize size)
     return image;
 }
 
-FieldValues fieldValuesOf(const MainWindow& form)
+FieldValues fieldValuesOf(const MainWindow& window)
 {
     FieldValues values;
     for (int i = 0; i < FieldCount; ++i)
-        values.set(Field(i), form.fieldText(Field(i)));
+        values.set(Field(i), window.fieldText(Field(i)));
     return values;
 }
 
 WizardFixture::WizardFixture()
 {
-    form.showCentred();
-    if (!QTest::qWaitForWindowExposed(&form))
+    window.showCentred();
+    if (!QTest::qWaitForWindowExposed(&window))
         ADD_FAILURE() << "the window was not exposed";
 }
 
@@ -108,7 +108,7 @@ void WizardFixture::openPicture(const QString& path)
 {
     picturePath = path;
     dialogs.answerOpen(path);
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnOpen"), Qt::LeftButton);
 }
 
 void WizardFixture::openDefaultPicture()
@@ -118,12 +118,12 @@ void WizardFixture::openDefaultPicture()
 
 void WizardFixture::forward()
 {
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnForv"), Qt::LeftButton);
 }
 
 void WizardFixture::back()
 {
-    QTest::mouseClick(form.backButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnPrev"), Qt::LeftButton);
 }
 
 void WizardFixture::forwardTo(int target)
@@ -140,32 +140,33 @@ void WizardFixture::forwardTo(int target)
 
 void WizardFixture::type(Field field, const QString& text)
 {
-    form.field(field)->setText(text);
+    window.field(field)->setText(text);
 }
 
 Surface WizardFixture::expectedCover(const std::vector<Step>& steps, int32_t dx, int32_t dy)
 {
-    return composedCover(fieldValuesOf(form), picturePath, steps, dx, dy);
+    return composedCover(fieldValuesOf(window), picturePath, steps, dx, dy);
 }
 
 QList<QWidget*> WizardFixture::visiblePanels()
 {
     QList<QWidget*> shown;
-    for (QWidget* panel : {form.picturePanel, form.sizePanel, form.colorsPanel,
-                           form.reflectionPanel, form.shadowPanel})
-        if (panel->isVisibleTo(&form))
+    for (QWidget* panel : {part<BevelPanel>(window, "LoadImg"), part<BevelPanel>(window, "SetSize"),
+                           part<BevelPanel>(window, "Colors"), part<BevelPanel>(window, "Mirrors"),
+                           part<BevelPanel>(window, "Shadows")})
+        if (panel->isVisibleTo(&window))
             shown << panel;
     return shown;
 }
 
 void WizardFixture::markPreview()
 {
-    form.previewView->image().setPixelColor(0, 0, QColor(1, 2, 3));
+    previewView()->image().setPixelColor(0, 0, QColor(1, 2, 3));
 }
 
 bool WizardFixture::previewMarked()
 {
-    return form.previewView->image().pixelColor(0, 0) == QColor(1, 2, 3);
+    return previewView()->image().pixelColor(0, 0) == QColor(1, 2, 3);
 }
 
 } // namespace quill::test
