@@ -93,9 +93,8 @@ TEST(drawPicture, PixelsMadeTransparentByAlphaFollowTheTransparentColour)
             openedWithIt.openPicture(pixels);
             openedWithIt.placePicture();
             openedWithIt.recompose();
-            EXPECT_EQ(firstDifference(pixelsOf(marked.composer.cover),
-                                      pixelsOf(openedWithIt.composer.cover)),
-                      QString());
+            EXPECT_TRUE(
+                samePixels(pixelsOf(marked.composer.cover), pixelsOf(openedWithIt.composer.cover)));
         }
     }
 }

@@ -20,16 +20,6 @@ Pixels uniformPicture(int32_t w, int32_t h, ColorRef c)
     return p;
 }
 
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& f) {
-        return f.message();
-    }
-    return QString();
-}
-
 } // namespace
 
 // M = 200, S = 100: step i = 100 + k blends (src * (200 - i) + g * i) div 200.
@@ -151,14 +141,14 @@ TEST(drawReflection, ReflectionLengthZeroFailsAtTheFirstPixelThatWouldBlend)
         rig.composer.placePictureAt(pic.left, c.top);
         rig.composer.paintBackground();
         rig.composer.paintShadow();
-        EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }),
+        EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }).value_or(QString()),
                   c.fails ? QStringLiteral("Division by zero") : QString());
         // Either way no reflection pixel is written: the cover holds the
         // background, the shadow and the picture.
         const ModelResult model =
             modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.left, pic.top);
         EXPECT_EQ(model.divisionByZero, c.fails);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), model.cover), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), model.cover));
     }
 }
 

@@ -181,17 +181,17 @@ TEST_F(ColorPickersTest, AFieldThatIsNoNumberFailsBeforeTheDialog)
 TEST_F(ColorPickersTest, PickingNeitherRecomposesNorRedraws)
 {
     openDefaultPicture();
-    forwardTo(2);
+    forwardTo(Page::Colors);
     const Surface before = cover();
     const QImage preview = previewView()->image();
     dialogs.answerColor(makeColorRef(200, 10, 10));
     QTest::mouseClick(part<ClickableLabel>(window, "Label20"), Qt::LeftButton);
     EXPECT_EQ(part<QLineEdit>(window, "txtTopRed")->text(), QStringLiteral("200"));
-    EXPECT_TRUE(sameCover(cover(), before));
+    EXPECT_TRUE(samePixels(cover(), before));
     EXPECT_EQ(previewView()->image(), preview);
     // The next composition takes the picked colour from the fields.
     forward();
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background})));
     EXPECT_EQ(settings().topColor, (Rgb{200, 10, 10}));
 }
 

@@ -39,7 +39,7 @@ TEST_F(HighDpiTest, ThePreviewShowsTheCoverAtTheScreensResolution)
     // preview's own pixels cannot hold.
     type(Field::BottomRed, QStringLiteral("255"));
     type(Field::BottomBlue, QStringLiteral("255"));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     // The layout is that of one device pixel per pixel.
     ASSERT_EQ(previewView()->size(), QSize(280, 210));
     EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(280, 210)));

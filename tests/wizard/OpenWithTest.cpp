@@ -66,7 +66,7 @@ TEST_F(OpenWithTest, PictureOnTheCommandLineOpensOnceTheEventLoopRuns)
 
     // The wizard goes on with it, and the cover is proposed under its name.
     forward();
-    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(page(), Page::Size);
 }
 
 TEST_F(OpenWithTest, RelativePathIsTakenFromTheCurrentFolder)
@@ -147,7 +147,7 @@ TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)
 
     openPicture(path);
     forward();
-    ASSERT_EQ(step(), 1);
+    ASSERT_EQ(page(), Page::Size);
     EXPECT_FALSE(drop({QUrl::fromLocalFile(other)}));
     EXPECT_EQ(run.openedPath(), path);
 }

@@ -110,7 +110,7 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
     openPicture(writePicture(QStringLiteral("small.bmp"), 200, 100));
     type(Field::CoverWidth, QStringLiteral("700"));
     type(Field::CoverHeight, QStringLiteral("500"));
-    forwardTo(2);
+    forwardTo(Page::Colors);
     ASSERT_EQ(previewView()->size(), QSize(280, 200));
     place(300, 250);
 
@@ -161,7 +161,7 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
 TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     const Surface centred = expectedCover({Step::Background, Step::Shadow, Step::Reflection});
     ASSERT_EQ(previewView()->size(), QSize(280, 210));
     expectPlaced(300, 225);
@@ -188,12 +188,12 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
         const QPoint offset = m.cover - QPoint(400, 300);
         expectPlaced(300 + offset.x(), 225 + offset.y());
         EXPECT_TRUE(
-            sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection},
-                                             offset.x(), offset.y())));
+            samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection},
+                                              offset.x(), offset.y())));
         EXPECT_EQ(previewView()->image(), scaledPreview(cover(), previewView()->size()));
     }
     expectPlaced(300, 225);
-    EXPECT_TRUE(sameCover(cover(), centred));
+    EXPECT_TRUE(samePixels(cover(), centred));
 
     // The release ends the drag; later moves, with no button, change nothing.
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(start));
@@ -202,7 +202,7 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
     QTest::mouseMove(handle(), inWindow({60, 60}));
     QTest::mouseMove(handle(), inWindow({61, 80}));
     expectPlaced(300, 225);
-    EXPECT_TRUE(sameCover(cover(), centred));
+    EXPECT_TRUE(samePixels(cover(), centred));
     EXPECT_TRUE(previewMarked());
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
@@ -210,26 +210,26 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
 TEST_F(PreviewDragTest, PressAndReleaseWithoutAMoveChangeNothing)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     const Surface before = cover();
     const QImage preview = previewView()->image();
     QTest::mouseClick(previewView(), Qt::LeftButton, {}, QPoint(140, 105));
     EXPECT_FALSE(drag().dragging);
-    EXPECT_TRUE(sameCover(cover(), before));
+    EXPECT_TRUE(samePixels(cover(), before));
     EXPECT_EQ(previewView()->image(), preview);
 }
 
 TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
 {
     openDefaultPicture();
-    forwardTo(2);
+    forwardTo(Page::Colors);
     // The first visit of the colours page: no pass has run, yet a drag shows
     // the whole composition.
-    ASSERT_TRUE(sameCover(cover(), expectedCover({})));
+    ASSERT_TRUE(samePixels(cover(), expectedCover({})));
     drag().startDrag(140, 105, Qt::LeftButton);
     drag().dragTo(140, 105, Qt::LeftButton);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
 
     // Same position, new fields of all three setting pages: all taken.
     type(Field::TopRed, QStringLiteral("90"));
@@ -238,14 +238,14 @@ TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
     drag().dragTo(140, 105, Qt::LeftButton);
     expectPlaced(300, 225);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     EXPECT_EQ(previewView()->image(), scaledPreview(cover(), previewView()->size()));
 }
 
 TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({140, 105}));
     type(Field::ShadowLength, QStringLiteral("1x"));
     markPreview();
@@ -255,7 +255,7 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
     expectPlaced(329, 225);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the shadow pass failed.
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background}, 29, 0)));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background}, 29, 0)));
 
     // With the field mended, the button still held moves nothing until it is
     // pressed again: one error, not one per move.
@@ -269,7 +269,7 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
     QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({151, 105})); // 431.43 → 431
     QTest::mouseMove(handle(), inWindow({150, 105}));                      // 429
     expectPlaced(327, 225);
-    EXPECT_TRUE(sameCover(
+    EXPECT_TRUE(samePixels(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection}, 27, 0)));
     EXPECT_FALSE(previewMarked());
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({150, 105}));
@@ -282,7 +282,7 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
 TEST_F(PreviewDragTest, AMoveWithoutTheDragsButtonEndsTheDrag)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     const Surface centred = cover();
     for (const Qt::MouseButtons held :
          {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
@@ -295,7 +295,7 @@ TEST_F(PreviewDragTest, AMoveWithoutTheDragsButtonEndsTheDrag)
         QApplication::sendEvent(previewView(), &move);
         EXPECT_FALSE(drag().dragging);
         expectPlaced(300, 225);
-        EXPECT_TRUE(sameCover(cover(), centred));
+        EXPECT_TRUE(samePixels(cover(), centred));
         EXPECT_TRUE(previewMarked());
     }
     // A drag held by another button goes on while that button is held.
@@ -321,7 +321,7 @@ public:
 TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     PaintCounter counter;
     previewView()->installEventFilter(&counter);
     drag().showPreview();

@@ -46,7 +46,7 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     };
     for (const auto& [field, text] : texts)
         type(field, QString::fromUtf8(text));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
 
     // Drag the picture through the window: press on it, move in steps, release.
     QWindow* handle = window.windowHandle();
@@ -62,7 +62,7 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
 
     const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));
@@ -98,7 +98,7 @@ TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
     type(Field::TopGreen, QStringLiteral("90"));
     const QString saved = dir.filePath(QStringLiteral("from the wizard.png"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.png"));
@@ -123,11 +123,11 @@ TEST_F(RendererMatchTest, APngWithTransparencyOpenedBeforeItsColourIsChosenSaves
     openPicture(png);
     type(Field::TransparentRed, QStringLiteral("0"));
     type(Field::TransparentGreen, QStringLiteral("128"));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     type(Field::TransparentBlue, QStringLiteral("200"));
     const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));

@@ -28,10 +28,10 @@ protected:
             type(field, QString::fromUtf8(text));
     }
 
-    void expectPage(int wantStep, const QString& name, QWidget* panel, bool forv, bool prev,
+    void expectPage(Page wantPage, const QString& name, QWidget* panel, bool forv, bool prev,
                     bool previewShown)
     {
-        EXPECT_EQ(step(), wantStep);
+        EXPECT_EQ(page(), wantPage);
         EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->text(), name);
         const QList<QWidget*> shown = visiblePanels();
         if (panel == nullptr) {
@@ -62,7 +62,7 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
     enum Click { Opened, Forward, Back };
     struct State {
         Click click;
-        int step;
+        Page page;
         QString name;
         QWidget* panel;
         bool forv, prev, preview;
@@ -76,7 +76,7 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
     };
     const State states[] = {
         {Opened,
-         0,
+         Page::Picture,
          pageName(Page::Picture),
          part<BevelPanel>(window, "LoadImg"),
          true,
@@ -85,7 +85,7 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
          {},
          false},
         {Forward,
-         1,
+         Page::Size,
          pageName(Page::Size),
          part<BevelPanel>(window, "SetSize"),
          true,
@@ -93,38 +93,38 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
          false,
          {},
          false},
-        {Forward, 2, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true, true,
-         composed({}), true},
-        {Forward, 3, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"), true, true,
+        {Forward, Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true,
+         true, true, composed({}), true},
+        {Forward, Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+         true, true, true, composed({S::Background}), true},
+        {Forward, Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+         true, true, composed({S::Background, S::Reflection}), true},
+        {Forward, Page::Save, pageName(Page::Save), nullptr, true, true, true,
+         composed({S::Background, S::Shadow, S::Reflection}), true},
+        {Forward, Page::Saved, pageName(Page::Save), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
+        {Back, Page::Save, pageName(Page::Save), nullptr, false, true, true,
+         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
+        {Back, Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+         true, true, composed({S::Background, S::Shadow, S::Reflection}), true},
+        {Back, Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+         true, true, true, composed({S::Background, S::Reflection}), true},
+        {Back, Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
          true, composed({S::Background}), true},
-        {Forward, 4, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true, true, true,
-         composed({S::Background, S::Reflection}), true},
-        {Forward, 5, pageName(Page::Save), nullptr, true, true, true,
-         composed({S::Background, S::Shadow, S::Reflection}), true},
-        {Forward, 6, pageName(Page::Save), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
-        {Back, 5, pageName(Page::Save), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
-        {Back, 4, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true, true, true,
-         composed({S::Background, S::Shadow, S::Reflection}), true},
-        {Back, 3, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"), true, true, true,
-         composed({S::Background, S::Reflection}), true},
-        {Back, 2, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true, true,
-         composed({S::Background}), true},
         // Hidden now, the preview is still redrawn from the cover as it stands.
-        {Back, 1, pageName(Page::Size), part<BevelPanel>(window, "SetSize"), true, true, false,
-         composed({S::Background}), true},
-        {Back, 0, pageName(Page::Picture), part<BevelPanel>(window, "LoadImg"), true, false, false,
-         composed({S::Background}), true},
+        {Back, Page::Size, pageName(Page::Size), part<BevelPanel>(window, "SetSize"), true, true,
+         false, composed({S::Background}), true},
+        {Back, Page::Picture, pageName(Page::Picture), part<BevelPanel>(window, "LoadImg"), true,
+         false, false, composed({S::Background}), true},
     };
     for (const State& s : states) {
         SCOPED_TRACE(QStringLiteral("%1 to step %2")
                          .arg(s.click == Forward ? "forward"
                               : s.click == Back  ? "back"
                                                  : "open")
-                         .arg(s.step)
+                         .arg(int(s.page))
                          .toStdString());
-        if (s.click == Forward && s.step == 6)
+        if (s.click == Forward && s.page == Page::Saved)
             dialogs.answerSave(savedPath);
         markPreview();
         if (s.click == Forward)
@@ -132,13 +132,13 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         else if (s.click == Back)
             back();
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
-        expectPage(s.step, s.name, s.panel, s.forv, s.prev, s.preview);
-        EXPECT_TRUE(sameCover(cover(), s.cover ? s.cover() : Surface(800, 600)));
+        expectPage(s.page, s.name, s.panel, s.forv, s.prev, s.preview);
+        EXPECT_TRUE(samePixels(cover(), s.cover ? s.cover() : Surface(800, 600)));
         if (s.redrawn)
             expectPreviewShowsTheCover();
         else
             EXPECT_TRUE(previewMarked());
-        if (s.click == Forward && s.step == 6) {
+        if (s.click == Forward && s.page == Page::Saved) {
             QFile saved(savedPath);
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_EQ(saved.readAll(), encodeCoverBmp(cover()));
@@ -169,7 +169,7 @@ TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictur
     EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(),
               QStringLiteral("Мастер создания обложек: picture.bmp"));
     EXPECT_EQ(run.openedPath(), picturePath);
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(page(), Page::Picture);
 }
 
 TEST_F(WizardSequenceTest, ALongFileNameIsShortenedInTheTitleAndWholeInItsTooltip)
@@ -196,18 +196,18 @@ TEST_F(WizardSequenceTest, EnterInAFieldGoesForwardWhereForwardIsEnabled)
 {
     // Before a picture is opened "Далее >" is disabled: Enter does nothing.
     QTest::keyClick(part<QLineEdit>(window, "InnerText"), Qt::Key_Return);
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(page(), Page::Picture);
     openDefaultPicture();
     QTest::keyClick(part<QLineEdit>(window, "InnerText"), Qt::Key_Return);
-    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(page(), Page::Size);
     type(Field::CoverWidth, QStringLiteral("640"));
     QTest::keyClick(part<QLineEdit>(window, "txtWide"), Qt::Key_Enter);
-    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(page(), Page::Colors);
     EXPECT_EQ(run.composer().cover.width, 640);
     // A failing field keeps the page, as the button does.
     type(Field::TopRed, QStringLiteral("x"));
     QTest::keyClick(part<QLineEdit>(window, "txtTopRed"), Qt::Key_Return);
-    EXPECT_EQ(step(), 2);
+    EXPECT_EQ(page(), Page::Colors);
     EXPECT_EQ(dialogs.errors().size(), 1);
 }
 
@@ -215,20 +215,20 @@ TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
 {
     back();
     forward();
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(page(), Page::Picture);
     openDefaultPicture();
     dialogs.cancelSave();
-    forwardTo(6);
+    forwardTo(Page::Saved);
     const Surface before = cover();
     forward();
-    EXPECT_EQ(step(), 6);
-    EXPECT_TRUE(sameCover(cover(), before));
+    EXPECT_EQ(page(), Page::Saved);
+    EXPECT_TRUE(samePixels(cover(), before));
 }
 
 TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColoursPageWholeWithTheFieldFocused)
 {
     openDefaultPicture();
-    forwardTo(2);
+    forwardTo(Page::Colors);
     window.activateWindow();
     type(Field::TopRed, QStringLiteral("1a"));
     markPreview();
@@ -236,26 +236,28 @@ TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColoursPageWholeWithTheFieldFo
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
     // The page stays as it was, its panel shown, and the failing field has
     // the focus with its text selected, ready to be typed over.
-    expectPage(2, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true, true);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
     EXPECT_TRUE(previewMarked());
     EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtTopRed"));
     EXPECT_EQ(part<QLineEdit>(window, "txtTopRed")->selectedText(), QStringLiteral("1a"));
     // Forward again repeats the same failing transition.
     forward();
     EXPECT_EQ(dialogs.errors().size(), 2);
-    expectPage(2, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true, true);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
 
     type(Field::TopRed, QStringLiteral("12"));
     forward();
-    expectPage(3, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"), true, true,
-               true);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
     EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
 TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     type(Field::ReflectionLength, QStringLiteral("long"));
     markPreview();
     back();
@@ -263,21 +265,22 @@ TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
               QStringList{QStringLiteral("'long' is not a valid integer value.")});
     // The reflection page is entered, with its failing field focused; the
     // preview is not redrawn.
-    expectPage(3, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"), true, true,
-               true);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
     EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtMirrorLen"));
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the reflection pass failed.
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background})));
 
     // A field on an earlier page: going back reaches it.
     type(Field::ReflectionLength, QStringLiteral("200"));
     type(Field::BottomGreen, QStringLiteral("g"));
     forward();
-    expectPage(3, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"), true, true,
-               true);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
     back();
-    expectPage(2, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true, true);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
     EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtBottomGreen"));
     EXPECT_EQ(dialogs.errors().size(), 3);
 }
@@ -285,7 +288,7 @@ TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
 TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
 {
     openDefaultPicture();
-    forwardTo(5);
+    forwardTo(Page::Save);
     // A folder that is a regular file: the cover file cannot be created, even as root.
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
     QFile file(blocker);
@@ -298,8 +301,8 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     EXPECT_TRUE(dialogs.errors().front().startsWith(
         QStringLiteral("Cannot create file \"%1\". ").arg(badPath)))
         << dialogs.errors().front().toStdString();
-    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
-    EXPECT_TRUE(sameCover(
+    expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
+    EXPECT_TRUE(samePixels(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit})));
 
     // A second failure, then a save that works: the credit line is where it
@@ -310,10 +313,10 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
-    EXPECT_TRUE(sameCover(cover(), credited));
+    EXPECT_TRUE(samePixels(cover(), credited));
     QFile saved(goodPath);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), encodeCoverBmp(credited));
@@ -323,26 +326,26 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
 TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     back();
     back();
     back();
     back();
-    ASSERT_EQ(step(), 0);
+    ASSERT_EQ(page(), Page::Picture);
     const Surface composed = cover();
     const QString title = part<AutoSizeLabel>(window, "Caption")->text();
     const QString opened = picturePath;
     openPicture(writeJunk(QStringLiteral("notes.bmp")));
     picturePath = opened; // the picture the wizard goes on with
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_TRUE(sameCover(cover(), composed));
+    EXPECT_TRUE(samePixels(cover(), composed));
     EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), title);
     EXPECT_EQ(run.openedPath(), opened);
 
     // The wizard goes on with the picture the user had.
-    forwardTo(5);
+    forwardTo(Page::Save);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     dialogs.cancelSave();
     forward();
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
@@ -351,38 +354,39 @@ TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
 TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShown)
 {
     openDefaultPicture();
-    forwardTo(5);
+    forwardTo(Page::Save);
     const QImage beforeSave = previewView()->image();
     dialogs.cancelSave();
     forward();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
-    EXPECT_TRUE(sameCover(cover(), credited));
+    EXPECT_TRUE(samePixels(cover(), credited));
     EXPECT_EQ(previewView()->image(), scaledPreview(credited, previewView()->size()));
     EXPECT_NE(previewView()->image(), beforeSave);
 
     // Back twice: the first changes only the step, the second recomposes
     // without the credit; saving again then takes "Далее >" twice.
     back();
-    expectPage(5, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Save, pageName(Page::Save), nullptr, false, true, true);
     back();
-    expectPage(4, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true, true, true);
+    expectPage(Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+               true, true);
     forward();
-    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
+    expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     dialogs.cancelSave();
     forward();
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
-    EXPECT_TRUE(sameCover(cover(), credited));
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
+    EXPECT_TRUE(samePixels(cover(), credited));
 }
 
 TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     PreviewDrag& drag = run.preview();
     const QPoint centre(previewView()->width() / 2, previewView()->height() / 2);
     QTest::mousePress(previewView(), Qt::LeftButton, {}, centre);
@@ -412,7 +416,7 @@ TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
     const int captionHeight = part<AutoSizeLabel>(window, "Caption")->height();
 
     // 800 × 600: the height is refitted from the width, then centred.
-    forwardTo(2);
+    forwardTo(Page::Colors);
     EXPECT_EQ(previewView()->geometry(),
               QRect(30, (outerHeight + captionHeight - 210) / 2, 280, 210));
     EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(280, 210)));

@@ -38,28 +38,6 @@ Surface composedCover(const FieldValues& fields, const QString& path,
     return std::move(*composer.cover.bitmap);
 }
 
-::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected)
-{
-    if (actual.width() != expected.width() || actual.height() != expected.height())
-        return ::testing::AssertionFailure()
-               << "size " << actual.width() << "x" << actual.height() << ", expected "
-               << expected.width() << "x" << expected.height();
-    for (int32_t y = 0; y < actual.height(); ++y) {
-        const uint8_t* a = actual.rowAddress(y);
-        const uint8_t* e = expected.rowAddress(y);
-        if (std::memcmp(a, e, size_t(actual.width()) * 3) == 0)
-            continue;
-        int32_t x = 0;
-        while (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
-            ++x;
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is BGR " << int(a[3 * x]) << " "
-               << int(a[3 * x + 1]) << " " << int(a[3 * x + 2]) << ", expected " << int(e[3 * x])
-               << " " << int(e[3 * x + 1]) << " " << int(e[3 * x + 2]);
-    }
-    return ::testing::AssertionSuccess();
-}
-
 QImage scaledPreview(const Surface& cover, QSize size)
 {
     QImage image(size, QImage::Format_BGR888);
@@ -126,16 +104,21 @@ void WizardFixture::back()
     QTest::mouseClick(part<QPushButton>(window, "btnPrev"), Qt::LeftButton);
 }
 
-void WizardFixture::forwardTo(int target)
+void WizardFixture::forwardTo(Page target)
 {
-    while (step() < target) {
-        const int before = step();
+    while (page() < target) {
+        const Page before = page();
         forward();
-        if (step() != before + 1) {
-            ADD_FAILURE() << "\"Далее >\" did not leave step " << before;
+        if (int(page()) != int(before) + 1) {
+            ADD_FAILURE() << "\"Далее >\" did not leave step " << int(before);
             return;
         }
     }
+}
+
+void PrintTo(Page page, std::ostream* os)
+{
+    *os << int(page) << " (" << pageName(page).toStdString() << ")";
 }
 
 void WizardFixture::type(Field field, const QString& text)

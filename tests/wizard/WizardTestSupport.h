@@ -31,6 +31,9 @@ template <class Widget> Widget* part(const MainWindow& window, const char* name)
     return found;
 }
 
+// A page in failure messages: its number in the sequence and its name.
+void PrintTo(Page page, std::ostream* os);
+
 // What a direct composition runs after readPicture and applySize.
 enum class Step { Background, Shadow, Reflection, Credit };
 
@@ -39,9 +42,6 @@ enum class Step { Background, Shadow, Reflection, Credit };
 // picture moved by (dx, dy) from the centre as a drag moves it, and `steps`.
 Surface composedCover(const FieldValues& fields, const QString& path,
                       const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
-
-// Equal size and equal bytes in every pixel; the first difference otherwise.
-::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected);
 
 // The preview image showPreview makes from `cover` for a preview of `size`.
 QImage scaledPreview(const Surface& cover, QSize size);
@@ -65,12 +65,12 @@ protected:
     void openDefaultPicture();
     void forward();
     void back();
-    // Clicks "Далее >" until the current page is `step` (forward only).
-    void forwardTo(int step);
+    // Clicks "Далее >" until the current page is `target` (forward only).
+    void forwardTo(Page target);
     // Sets a field's text.
     void type(Field field, const QString& text);
 
-    int step() { return int(run.sequence().currentPage()); }
+    Page page() { return run.sequence().currentPage(); }
     const Surface& cover() { return *run.composer().cover.bitmap; }
     const ImageRecord& picture() { return run.composer().picture; }
     // The direct composition with the window's current field texts.
