@@ -456,22 +456,17 @@ TEST_F(MainWindowTest, EditTintsAndTextColour)
 TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
 {
     // Each colour label comes before its fields: its dialog opens from the keyboard.
-    const QList<QWidget*> expected = {
-        part<QPushButton>(window, "btnForv"),       part<QPushButton>(window, "btnPrev"),
-        part<QPushButton>(window, "btnExit"),       part<QPushButton>(window, "btnOpen"),
-        part<QLineEdit>(window, "InnerText"),       part<QLineEdit>(window, "txtWide"),
-        part<QLineEdit>(window, "txtHigh"),         part<ClickableLabel>(window, "Label20"),
-        part<QLineEdit>(window, "txtTopRed"),       part<QLineEdit>(window, "txtTopGreen"),
-        part<QLineEdit>(window, "txtTopBlue"),      part<ClickableLabel>(window, "Label13"),
-        part<QLineEdit>(window, "txtBottomRed"),    part<QLineEdit>(window, "txtBottomGreen"),
-        part<QLineEdit>(window, "txtBottomBlue"),   part<ClickableLabel>(window, "Label15"),
-        part<QLineEdit>(window, "txtTransRed"),     part<QLineEdit>(window, "txtTransGreen"),
-        part<QLineEdit>(window, "txtTransBlue"),    part<QLineEdit>(window, "txtMirrorLen"),
-        part<QLineEdit>(window, "txtStartShading"), part<QLineEdit>(window, "txtShadowLen"),
-        part<ClickableLabel>(window, "Label14"),    part<QLineEdit>(window, "txtShadRed"),
-        part<QLineEdit>(window, "txtShadGreen"),    part<QLineEdit>(window, "txtShadBlue"),
-        part<QLineEdit>(window, "txtAngle"),
+    const char* const order[] = {
+        "btnForv",         "btnPrev",      "btnExit",       "btnOpen",        "InnerText",
+        "txtWide",         "txtHigh",      "Label20",       "txtTopRed",      "txtTopGreen",
+        "txtTopBlue",      "Label13",      "txtBottomRed",  "txtBottomGreen", "txtBottomBlue",
+        "Label15",         "txtTransRed",  "txtTransGreen", "txtTransBlue",   "txtMirrorLen",
+        "txtStartShading", "txtShadowLen", "Label14",       "txtShadRed",     "txtShadGreen",
+        "txtShadBlue",     "txtAngle",
     };
+    QList<QWidget*> expected;
+    for (const char* name : order)
+        expected.append(part<QWidget>(window, name));
     QList<QWidget*> chain;
     QWidget* w = part<QPushButton>(window, "btnForv");
     do {
