@@ -52,25 +52,28 @@ void BM_DragMove(benchmark::State& state)
 
     AnsweringDialogs dialogs(path);
     WizardRun run(dialogs);
-    MainWindow& form = run.window();
+    MainWindow& window = run.window();
     if (state.range(0) != 0)
-        form.captionEdit->setText(QStringLiteral("Quillbox 1.0"));
-    form.showCentred();
-    if (!QTest::qWaitForWindowExposed(&form)) {
+        window.field(Field::Caption)->setText(QStringLiteral("Quillbox 1.0"));
+    window.showCentred();
+    if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window was not exposed");
         return;
     }
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
-    if (run.sequence().currentPage() != Page::Colors || !form.previewView->isVisible()) {
+    // The buttons as UI automation finds them, by their names.
+    QPushButton* const openButton = window.findChild<QPushButton*>("btnOpen");
+    QPushButton* const nextButton = window.findChild<QPushButton*>("btnForv");
+    QTest::mouseClick(openButton, Qt::LeftButton);
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    if (run.sequence().currentPage() != Page::Colors || !window.preview()->isVisible()) {
         state.SkipWithError("the colours page was not reached");
         return;
     }
 
-    QWindow* window = form.windowHandle();
-    const auto inWindow = [&](QPoint p) { return form.previewView->mapTo(&form, p); };
-    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(QPoint(140, 105)));
+    QWindow* handle = window.windowHandle();
+    const auto inWindow = [&](QPoint p) { return window.preview()->mapTo(&window, p); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(QPoint(140, 105)));
     if (!run.preview().dragging) {
         state.SkipWithError("the press did not grab the picture");
         return;
@@ -78,12 +81,12 @@ void BM_DragMove(benchmark::State& state)
 
     int i = 0;
     for (auto _ : state)
-        QTest::mouseMove(window, inWindow(movePosition(++i)));
+        QTest::mouseMove(handle, inWindow(movePosition(++i)));
 
     const QPoint last = movePosition(i);
     const int32_t expectedDragX =
-        int32_t(std::lround(last.x() * 800.0 / form.previewView->width()));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(last));
+        int32_t(std::lround(last.x() * 800.0 / window.preview()->width()));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(last));
     if (!dialogs.failures.isEmpty())
         state.SkipWithError(dialogs.failures.front().toUtf8().constData());
     else if (run.preview().dragX != expectedDragX)

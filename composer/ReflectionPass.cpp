@@ -18,12 +18,6 @@
 
 namespace quill {
 
-uint8_t reflectionChannel(int32_t source, int32_t background, int32_t step, int32_t length)
-{
-    const int32_t n = wrapAdd(wrapMul(source, wrapSub(length, step)), wrapMul(background, step));
-    return uint8_t(uint32_t(truncDiv(n, length)));
-}
-
 // Division without dividing, exact for |length| >= 2. x = n * (1 / length)
 // lies within a small error e of n / length, whose fraction is either 0 or at
 // least 1 / |length| away from the next integer; pushing x away from zero by

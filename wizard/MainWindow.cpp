@@ -130,8 +130,21 @@ MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent
     nameFieldsForScreenReaders();
 
     bindHandler(exitButton, &QPushButton::clicked, [this] { exitWizard(); });
+    passOnClicks();
 
     arrangeComponents(gradient);
+}
+
+void MainWindow::passOnClicks()
+{
+    connect(nextButton, &QPushButton::clicked, this, &MainWindow::nextClicked);
+    connect(backButton, &QPushButton::clicked, this, &MainWindow::backClicked);
+    connect(openButton, &QPushButton::clicked, this, &MainWindow::openClicked);
+    connect(topColorLabel, &ClickableLabel::clicked, this, &MainWindow::topColorClicked);
+    connect(bottomColorLabel, &ClickableLabel::clicked, this, &MainWindow::bottomColorClicked);
+    connect(transparentColorLabel, &ClickableLabel::clicked, this,
+            &MainWindow::transparentColorClicked);
+    connect(shadowColorLabel, &ClickableLabel::clicked, this, &MainWindow::shadowColorClicked);
 }
 
 void MainWindow::buildWindowComponents()
@@ -388,6 +401,42 @@ void MainWindow::placeFirstPage()
     picturePanel->setGeometry(backdropView->width() - PagePanelColumnWidth - 8, top,
                               picturePanel->width(),
                               backdropView->height() - top - nextButton->height() - 16);
+}
+
+BevelPanel* MainWindow::pagePanel(Page page) const
+{
+    switch (page) {
+    case Page::Picture:
+        return picturePanel;
+    case Page::Size:
+        return sizePanel;
+    case Page::Colors:
+        return colorsPanel;
+    case Page::Reflection:
+        return reflectionPanel;
+    case Page::Shadow:
+        return shadowPanel;
+    case Page::Save:
+    case Page::Saved:
+        break;
+    }
+    return nullptr;
+}
+
+void MainWindow::showCoverPreview(bool shown)
+{
+    if (shown) {
+        previewView->show();
+        welcomeView->hide();
+    } else {
+        previewView->hide();
+        welcomeView->show();
+    }
+}
+
+void MainWindow::setPageName(const QString& name)
+{
+    pageNameLabel->setText(name);
 }
 
 void MainWindow::showCentred()

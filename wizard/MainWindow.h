@@ -20,15 +20,17 @@ class QMimeData;
 
 namespace quill {
 
+enum class Page : uint8_t;
+
 // The title line: "Мастер создания обложек" on its own before a picture is
 // opened, then followed by ": " and the opened file's name (fileNameOf).
 QString wizardTitle();
 QString titleForPath(const QString& path);
 
-// The wizard's one window. Every component is a public member under its own
-// name so that the page sequence, the passes' field reads, the preview and
-// the picture handlers reach it. The window is also the FieldSource of the
-// cover's settings: each edit field carries its field's name as objectName.
+// The wizard's one window. Its components are its own; others reach them
+// through what the window offers below, tests and UI automation by their
+// objectNames. The window is also the FieldSource of the cover's settings:
+// each edit field carries its field's name as objectName.
 //
 // Every event handler connected through bindHandler runs through the error
 // display: a failure ends the handler, is shown in the failure box, and the
@@ -73,6 +75,56 @@ public:
 
     // Closes the window, which ends the event loop; nothing is asked.
     void exitWizard();
+
+    // The preview of the cover, which dragging moves the picture in.
+    PreviewView* preview() const { return previewView; }
+    // The height of the title line, which the preview's fit leaves free.
+    int titleLineHeight() const { return titleLabel->height(); }
+    // The page's own panel; null for the pages that have none (Save, Saved).
+    BevelPanel* pagePanel(Page page) const;
+    // The picture area shows the cover's preview, or the welcome picture.
+    void showCoverPreview(bool shown);
+    void setPageName(const QString& name);
+    void setForwardEnabled(bool enabled) { nextButton->setEnabled(enabled); }
+    void setBackEnabled(bool enabled) { backButton->setEnabled(enabled); }
+
+signals:
+    // Clicks on "Далее >", "< Назад" and "Открыть изображение".
+    void nextClicked();
+    void backClicked();
+    void openClicked();
+    // Clicks on the labels that pick the four colours.
+    void topColorClicked();
+    void bottomColorClicked();
+    void transparentColorClicked();
+    void shadowColorClicked();
+
+    // One file was dropped on the window while the first page showed. Sent
+    // once the drop is over, so that the dragging program is not kept waiting
+    // while the file opens or its failure shows.
+    void pictureDropped(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool acceptsDrop(const QMimeData* data) const;
+    void buildWindowComponents();
+    void buildPicturePage();
+    void buildSizePage();
+    void buildColorsPage();
+    void buildReflectionPage();
+    void buildShadowPage();
+    void setTabOrders();
+    void nameComponents();
+    // The names screen readers give the edit fields: their labels' texts.
+    void nameFieldsForScreenReaders();
+    // The clicks that the window's own signals pass on.
+    void passOnClicks();
+    QPushButton* makeButton(const QString& text, QWidget* parent, int width, int height);
+    QLineEdit* makeEdit(QWidget* panel, Field field, int left, int top, int width);
+    void arrangeComponents(Gradient& gradient);
 
     // Drawn on the window, bottom to top.
     BitmapView* backdropView;
@@ -132,32 +184,6 @@ public:
     QLineEdit* shadowGreenEdit;
     QLineEdit* shadowBlueEdit;
     QLineEdit* shadowAngleEdit;
-
-signals:
-    // One file was dropped on the window while the first page showed. Sent
-    // once the drop is over, so that the dragging program is not kept waiting
-    // while the file opens or its failure shows.
-    void pictureDropped(const QString& path);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    bool acceptsDrop(const QMimeData* data) const;
-    void buildWindowComponents();
-    void buildPicturePage();
-    void buildSizePage();
-    void buildColorsPage();
-    void buildReflectionPage();
-    void buildShadowPage();
-    void setTabOrders();
-    void nameComponents();
-    // The names screen readers give the edit fields: their labels' texts.
-    void nameFieldsForScreenReaders();
-    QPushButton* makeButton(const QString& text, QWidget* parent, int width, int height);
-    QLineEdit* makeEdit(QWidget* panel, Field field, int left, int top, int width);
-    void arrangeComponents(Gradient& gradient);
 
     UserDialogs& dialogs_;
     // The style of the buttons and edit fields, with the focus ring.

@@ -31,13 +31,13 @@ PreviewDrag::PreviewDrag(MainWindow& window, Composer& composer)
 
 void PreviewDrag::showPreview()
 {
-    window_.previewView->drawFrom(*composer_.cover.bitmap);
+    window_.preview()->drawFrom(*composer_.cover.bitmap);
 }
 
 void PreviewDrag::startDrag(int32_t x, int32_t y, Qt::MouseButton button)
 {
-    const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
-    const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
+    const int32_t cx = previewToCover(x, composer_.cover.width, window_.preview()->width());
+    const int32_t cy = previewToCover(y, composer_.cover.height, window_.preview()->height());
     if (!hitsPicture(composer_.picture, cx, cy))
         return;
     dragging = true;
@@ -56,8 +56,8 @@ void PreviewDrag::dragTo(int32_t x, int32_t y, Qt::MouseButtons held)
     }
     // A move that fails ends the drag: the user mends the field, then drags again.
     try {
-        const int32_t cx = previewToCover(x, composer_.cover.width, window_.previewView->width());
-        const int32_t cy = previewToCover(y, composer_.cover.height, window_.previewView->height());
+        const int32_t cx = previewToCover(x, composer_.cover.width, window_.preview()->width());
+        const int32_t cy = previewToCover(y, composer_.cover.height, window_.preview()->height());
         composer_.movePicture(wrapSub(cx, dragX), wrapSub(cy, dragY));
         dragX = cx;
         dragY = cy;

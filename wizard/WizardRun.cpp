@@ -1,7 +1,6 @@
 #include "WizardRun.h"
 
 #include "FileName.h"
-#include "PictureOpener.h"
 #include "QtFormatPicture.h"
 
 namespace quill {
@@ -73,34 +72,31 @@ void WizardRun::showOpened(OpenOutcome outcome)
 {
     if (outcome != OpenOutcome::Opened)
         return;
-    window_.nextButton->setEnabled(true);
+    window_.setForwardEnabled(true);
     window_.showTitleFor(openedPath_);
 }
 
 void WizardRun::connectHandlers()
 {
     MainWindow& f = window_;
-    f.bindHandler(f.nextButton, &QPushButton::clicked, [this] { sequence_.goForward(); });
-    f.bindHandler(f.backButton, &QPushButton::clicked, [this] { sequence_.goBack(); });
-    f.bindHandler(f.openButton, &QPushButton::clicked, [this] { askForPicture(); });
+    f.bindHandler(&f, &MainWindow::nextClicked, [this] { sequence_.goForward(); });
+    f.bindHandler(&f, &MainWindow::backClicked, [this] { sequence_.goBack(); });
+    f.bindHandler(&f, &MainWindow::openClicked, [this] { askForPicture(); });
     f.bindHandler(&f, &MainWindow::pictureDropped,
                   [this](const QString& path) { openGivenPicture(path); });
 
-    f.bindHandler(f.topColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickTopColor(); });
-    f.bindHandler(f.bottomColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickBottomColor(); });
-    f.bindHandler(f.transparentColorLabel, &ClickableLabel::clicked,
+    f.bindHandler(&f, &MainWindow::topColorClicked, [this] { colorPickers_.pickTopColor(); });
+    f.bindHandler(&f, &MainWindow::bottomColorClicked, [this] { colorPickers_.pickBottomColor(); });
+    f.bindHandler(&f, &MainWindow::transparentColorClicked,
                   [this] { colorPickers_.pickTransparentColor(); });
-    f.bindHandler(f.shadowColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickShadowColor(); });
+    f.bindHandler(&f, &MainWindow::shadowColorClicked, [this] { colorPickers_.pickShadowColor(); });
 
     f.bindHandler(
-        f.previewView, &PreviewView::mousePressed,
+        f.preview(), &PreviewView::mousePressed,
         [this](int x, int y, Qt::MouseButton button) { preview_.startDrag(x, y, button); });
-    f.bindHandler(f.previewView, &PreviewView::mouseMoved,
+    f.bindHandler(f.preview(), &PreviewView::mouseMoved,
                   [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
-    f.bindHandler(f.previewView, &PreviewView::mouseReleased,
+    f.bindHandler(f.preview(), &PreviewView::mouseReleased,
                   [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
 }
 

@@ -3,7 +3,7 @@
 #include "ColorPickers.h"
 #include "Composer.h"
 #include "MainWindow.h"
-#include "PictureOpener.h"
+#include "OpenChosenPicture.h"
 #include "PreviewDrag.h"
 #include "WizardSequence.h"
 

@@ -12,7 +12,6 @@
 namespace quill {
 
 struct WizardSequence::PageRow {
-    BevelPanel* MainWindow::*panel; // null: the page has no panel of its own
     const char16_t* name;
     bool showsCover; // the preview shows the cover, not the welcome picture
     void (WizardSequence::*enteredForwards)();
@@ -28,16 +27,13 @@ using S = WizardSequence;
 const WizardSequence::PageRow& WizardSequence::row(Page page)
 {
     static constexpr std::array<PageRow, 7> Pages{{
-        {&MainWindow::picturePanel, u"Загрузка изображения", false, nullptr, nullptr},
-        {&MainWindow::sizePanel, u"Размеры обложки", false, &S::readPicture, nullptr},
-        {&MainWindow::colorsPanel, u"Цветовые характеристики", true, &S::applySize,
-         &S::paintBackground},
-        {&MainWindow::reflectionPanel, u"Отражение", true, &S::paintBackground,
-         &S::paintReflection},
-        {&MainWindow::shadowPanel, u"Характеристики тени", true, &S::paintReflection,
-         &S::recomposeAndOfferSaving},
-        {nullptr, u"Сохранить обложку", true, &S::recompose, nullptr},
-        {nullptr, u"Сохранить обложку", true, &S::saveCover, nullptr},
+        {u"Загрузка изображения", false, nullptr, nullptr},
+        {u"Размеры обложки", false, &S::readPicture, nullptr},
+        {u"Цветовые характеристики", true, &S::applySize, &S::paintBackground},
+        {u"Отражение", true, &S::paintBackground, &S::paintReflection},
+        {u"Характеристики тени", true, &S::paintReflection, &S::recomposeAndOfferSaving},
+        {u"Сохранить обложку", true, &S::recompose, nullptr},
+        {u"Сохранить обложку", true, &S::saveCover, nullptr},
     }};
     return Pages[size_t(page)];
 }
@@ -59,17 +55,16 @@ void WizardSequence::goForward()
         return;
     const Page next = Page(int(page_) + 1);
     // Every page after the first can be left backwards.
-    window_.backButton->setEnabled(true);
-    if (BevelPanel* MainWindow::*panel = row(page_).panel)
-        (window_.*panel)->hide();
+    window_.setBackEnabled(true);
+    if (BevelPanel* panel = window_.pagePanel(page_))
+        panel->hide();
     // A failure keeps the user on the page being left, whole, where the
     // field can be mended.
     runEnteringWork(row(next).enteredForwards, [this] { showPage(page_); });
     showPage(next);
     page_ = next;
     if (row(page_).showsCover) {
-        window_.previewView->show();
-        window_.welcomeView->hide();
+        window_.showCoverPreview(true);
         preview_.showPreview();
     }
 }
@@ -80,8 +75,8 @@ void WizardSequence::goBack()
     if (page_ == Page::Picture)
         return;
     const Page previous = Page(int(page_) - 1);
-    if (BevelPanel* MainWindow::*panel = row(page_).panel)
-        (window_.*panel)->hide();
+    if (BevelPanel* panel = window_.pagePanel(page_))
+        panel->hide();
     showPage(previous);
     // Going back always arrives, so that a failing field on an earlier page
     // can be reached; only the preview is not redrawn after a failure.
@@ -94,11 +89,9 @@ void WizardSequence::settleOn(Page page)
 {
     page_ = page;
     if (page_ == Page::Picture)
-        window_.backButton->setEnabled(false);
-    if (!row(page_).showsCover) {
-        window_.previewView->hide();
-        window_.welcomeView->show();
-    }
+        window_.setBackEnabled(false);
+    if (!row(page_).showsCover)
+        window_.showCoverPreview(false);
 }
 
 void WizardSequence::runEnteringWork(void (WizardSequence::*work)(),
@@ -129,18 +122,18 @@ void WizardSequence::focusField(Field field)
 
 void WizardSequence::showPage(Page page)
 {
-    window_.pageNameLabel->setText(pageName(page));
-    BevelPanel* MainWindow::*member = row(page).panel;
-    if (member == nullptr)
+    window_.setPageName(pageName(page));
+    BevelPanel* panel = window_.pagePanel(page);
+    if (panel == nullptr)
         return;
-    QWidget* panel = window_.*member;
     if (page == Page::Picture) {
         window_.placeFirstPage();
     } else {
         // The first page's place, taken in this order: left, top, height.
-        panel->move(window_.picturePanel->x(), panel->y());
-        panel->move(panel->x(), window_.picturePanel->y());
-        panel->resize(panel->width(), window_.picturePanel->height());
+        const BevelPanel* first = window_.pagePanel(Page::Picture);
+        panel->move(first->x(), panel->y());
+        panel->move(panel->x(), first->y());
+        panel->resize(panel->width(), first->height());
     }
     panel->show();
 }
@@ -176,14 +169,14 @@ void WizardSequence::recompose()
 void WizardSequence::recomposeAndOfferSaving()
 {
     composer_.recompose();
-    window_.nextButton->setEnabled(true);
+    window_.setForwardEnabled(true);
 }
 
 void WizardSequence::saveCover()
 {
     quill::saveCover(window_.dialogs(), openedPath_, *composer_.cover.bitmap,
                      [&] { composer_.drawCredit(); });
-    window_.nextButton->setEnabled(false);
+    window_.setForwardEnabled(false);
 }
 
 } // namespace quill

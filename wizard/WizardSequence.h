@@ -16,13 +16,13 @@ class MainWindow;
 // Saved is where "Далее >" has written the cover.
 enum class Page : uint8_t { Picture, Size, Colors, Reflection, Shadow, Save, Saved };
 
-// The name the wizard shows in pageNameLabel on a page (Saved keeps Save's).
+// The name the wizard shows above the panels on a page (Saved keeps Save's).
 QString pageName(Page page);
 
 // The page sequence: "Далее >" and "< Назад" each move one page along a
-// table that gives every page its panel, its name, whether the preview shows
-// the cover there, and what runs when the page is entered forwards and
-// backwards.
+// table that gives every page its name, whether the preview shows the cover
+// there, and what runs when the page is entered forwards and backwards; the
+// window gives each page its panel (MainWindow::pagePanel).
 //
 // Forwards: the left page's panel is hidden, the entered page's work runs,
 // then its name and panel are shown. Backwards: the left page's panel is

@@ -9,7 +9,7 @@
 #include <limits>
 
 using namespace quill;
-using namespace quill::bmptest;
+using namespace quill::test;
 
 namespace {
 

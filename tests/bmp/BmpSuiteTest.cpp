@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quill::bmptest;
+using namespace quill::test;
 
 namespace {
 

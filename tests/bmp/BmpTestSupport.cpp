@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace quill::bmptest {
+namespace quill::test {
 namespace {
 
 void putU16(QByteArray& out, uint16_t v)
@@ -173,4 +173,4 @@ QString outcomeOf(const QByteArray& file)
     }
 }
 
-} // namespace quill::bmptest
+} // namespace quill::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace quill::bmptest {
+namespace quill::test {
 
 // A bitmap file described field by field, so that a test can make any
 // variant, valid or hostile, and change exactly the field it is about.
@@ -59,4 +59,4 @@ std::vector<std::string> pictureText(const Surface& surface);
 // The outcome of decodeBmp in words: "decoded W x H", or the failure's message.
 QString outcomeOf(const QByteArray& file);
 
-} // namespace quill::bmptest
+} // namespace quill::test

@@ -4,19 +4,9 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& f) {
-        return f.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 struct Placement {
     int32_t left, top, right, bottom;
@@ -110,7 +100,7 @@ TEST(applySize, FitsThePreviewAfterTheCoverRecordAndBeforeCentring)
                   rig.composer.applySize([](int32_t, int32_t) {
                       throw Failure(QStringLiteral("Floating point division by zero"));
                   });
-              }),
+              }).value_or(QString()),
               QStringLiteral("Floating point division by zero"));
     EXPECT_EQ(rig.composer.cover.width, 0);
     EXPECT_EQ(rig.composer.picture.left, 17);
@@ -152,9 +142,10 @@ TEST(applySize, FailuresLeaveWhatWasDoneBefore)
         rig.set(Field::CoverWidth, QString::fromLatin1(c.width));
         rig.set(Field::CoverHeight, QString::fromLatin1(c.height));
         bool fitted = false;
-        EXPECT_EQ(
-            failureOf([&] { rig.composer.applySize([&](int32_t, int32_t) { fitted = true; }); }),
-            QString::fromUtf8(c.message));
+        EXPECT_EQ(failureOf([&] {
+                      rig.composer.applySize([&](int32_t, int32_t) { fitted = true; });
+                  }).value_or(QString()),
+                  QString::fromUtf8(c.message));
         EXPECT_EQ(rig.composer.settings.coverWidth, c.coverWidth);
         EXPECT_EQ(rig.composer.settings.coverHeight, c.coverHeight);
         EXPECT_FALSE(fitted);
@@ -162,7 +153,7 @@ TEST(applySize, FailuresLeaveWhatWasDoneBefore)
         EXPECT_EQ(placementOf(cover), (Placement{0, 0, 800, 600}));
         EXPECT_EQ(cover.width, 800);
         EXPECT_EQ(cover.rows[0], firstRow);
-        EXPECT_EQ(firstDifference(pixelsOf(cover), coverBefore), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(cover), coverBefore));
         EXPECT_EQ(placementOf(rig.composer.picture), (Placement{200, 150, 600, 450}));
     }
 }
@@ -194,7 +185,7 @@ TEST(applySize, AHeightOfZeroIsAcceptedAndTheBackgroundThenFails)
         rig.set(Field::BottomBlue, QStringLiteral("99"));
         rig.set(Field::TransparentRed, QStringLiteral("not read"));
         const int32_t lengthBefore = rig.composer.gradient().length();
-        EXPECT_EQ(failureOf([&] { rig.composer.paintBackground(); }),
+        EXPECT_EQ(failureOf([&] { rig.composer.paintBackground(); }).value_or(QString()),
                   QString::fromLatin1(c.message));
         EXPECT_EQ(rig.composer.settings.topColor.red, QString::fromLatin1(c.topRed).toInt());
         EXPECT_EQ(rig.composer.settings.bottomColor.blue, 99);
@@ -227,6 +218,6 @@ TEST(applySize, ACoverWithoutColumnsKeepsItsRowsAndEveryPassPaintsNothing)
 
     // Its row table is storage too: no more rows than the bitmap limit pays for.
     rig.set(Field::CoverHeight, QStringLiteral("2147483647"));
-    EXPECT_EQ(failureOf([&] { rig.placePicture(); }),
+    EXPECT_EQ(failureOf([&] { rig.placePicture(); }).value_or(QString()),
               QString::fromUtf8("Bitmap of 0 × 2147483647 pixels is too large"));
 }

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 TEST(CaptionColor, OppositeBrightnessInFourSteps)
 {
@@ -119,9 +119,9 @@ TEST(drawCaption, DrawsOnAWorkingCopyAndOnTheCoverAtTheCaptionPlace)
         const ImageRecord& pic = rig.composer.picture;
         rig.recompose();
         const Pixels expected = captionedByHand(c.caption, picture, c.left, c.top);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), expected));
         // The opened picture is as it was decoded.
-        EXPECT_EQ(firstDifference(pixelsOf(pic), picture), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(pic), picture));
     }
 }
 
@@ -156,7 +156,7 @@ TEST(drawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
     const Pixels first = pixelsOf(edited.composer.cover);
     // Recomposing draws the smoothed text once again, not over itself.
     edited.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), first), QString());
+    EXPECT_TRUE(samePixels(pixelsOf(edited.composer.cover), first));
 
     // A new caption and a new background colour, as after going back to page 0.
     edited.set(Field::Caption, QStringLiteral("New"));
@@ -171,8 +171,7 @@ TEST(drawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
     fresh.openPicture(picture);
     fresh.placePicture();
     fresh.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), pixelsOf(fresh.composer.cover)),
-              QString());
+    EXPECT_TRUE(samePixels(pixelsOf(edited.composer.cover), pixelsOf(fresh.composer.cover)));
 
     // Back to no caption at all: the picture shows exactly as decoded.
     edited.set(Field::Caption, QString());
@@ -183,6 +182,5 @@ TEST(drawCaption, ACorrectedCaptionLeavesNoTraceOfTheOldOne)
     none.openPicture(picture);
     none.placePicture();
     none.recompose();
-    EXPECT_EQ(firstDifference(pixelsOf(edited.composer.cover), pixelsOf(none.composer.cover)),
-              QString());
+    EXPECT_TRUE(samePixels(pixelsOf(edited.composer.cover), pixelsOf(none.composer.cover)));
 }

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <cstring>
 
-namespace quilltest {
+namespace quill::test {
 
 using namespace quill;
 
@@ -56,29 +56,12 @@ void Rig::recompose()
     composer.recompose();
 }
 
-QString firstDifference(const Pixels& actual, const Pixels& expected)
+::testing::AssertionResult samePixels(const Pixels& actual, const Pixels& expected)
 {
-    if (actual.width != expected.width || actual.height != expected.height)
-        return QStringLiteral("size %1x%2, expected %3x%4")
-            .arg(actual.width)
-            .arg(actual.height)
-            .arg(expected.width)
-            .arg(expected.height);
-    int differing = 0;
-    QString first;
-    for (int32_t y = 0; y < actual.height; ++y)
-        for (int32_t x = 0; x < actual.width; ++x)
-            if (actual.color(x, y) != expected.color(x, y)) {
-                if (differing++ == 0)
-                    first = QStringLiteral("(%1, %2): %3, expected %4")
-                                .arg(x)
-                                .arg(y)
-                                .arg(actual.color(x, y), 6, 16, QLatin1Char('0'))
-                                .arg(expected.color(x, y), 6, 16, QLatin1Char('0'));
-            }
-    if (differing == 0)
-        return {};
-    return QStringLiteral("%1 pixels differ, first at %2").arg(differing).arg(first);
+    const auto rowsOf = [](const Pixels& p) {
+        return PixelRows{p.width, p.height, [&p](int32_t y) { return p.at(0, y); }};
+    };
+    return samePixels(rowsOf(actual), rowsOf(expected));
 }
 
-} // namespace quilltest
+} // namespace quill::test

@@ -5,6 +5,7 @@
 
 #include "Composer.h"
 #include "Fields.h"
+#include "TestFiles.h"
 #include "TestPrinting.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace quilltest {
+namespace quill::test {
 
 using quill::ColorRef;
 
@@ -69,7 +70,7 @@ struct Rig {
     void recompose();
 };
 
-// Where two images first differ, for failure messages; empty when equal.
-QString firstDifference(const Pixels& actual, const Pixels& expected);
+// samePixels for plain images.
+::testing::AssertionResult samePixels(const Pixels& actual, const Pixels& expected);
 
-} // namespace quilltest
+} // namespace quill::test

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace quilltest {
+namespace quill::test {
 
 using namespace quill;
 
@@ -50,6 +50,12 @@ void penLine(Pixels& p, int32_t x0, int32_t y, int32_t x1, ColorRef c)
 }
 
 } // namespace
+
+uint8_t reflectionChannel(int32_t source, int32_t background, int32_t step, int32_t length)
+{
+    const int32_t n = wrapAdd(wrapMul(source, wrapSub(length, step)), wrapMul(background, step));
+    return uint8_t(uint32_t(truncDiv(n, length)));
+}
 
 ModelSettings modelSettingsFrom(const FieldSource& f)
 {
@@ -154,12 +160,11 @@ ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t W,
             const int32_t gs[3] = {g.red, g.green, g.blue};
             uint8_t v[3];
             for (int c = 0; c < 3; ++c)
-                v[c] = uint8_t(
-                    truncDiv(wrapAdd(wrapMul(srcRGB[c], wrapSub(M, i)), wrapMul(gs[c], i)), M));
+                v[c] = reflectionChannel(srcRGB[c], gs[c], i, M);
             cover.set(left + j, yd, makeColorRef(v[0], v[1], v[2]));
         }
     }
     return result;
 }
 
-} // namespace quilltest
+} // namespace quill::test

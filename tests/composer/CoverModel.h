@@ -10,7 +10,7 @@
 #include "ComposerTestSupport.h"
 #include "Fields.h"
 
-namespace quilltest {
+namespace quill::test {
 
 struct ModelSettings {
     quill::Rgb top, bottom;
@@ -19,6 +19,11 @@ struct ModelSettings {
     uint8_t shadow[3]; // red, green, blue
     int32_t reflectionLength, startShading;
 };
+
+// One channel of the reflection at step i of a reflection `length` (M) long:
+// (src * (M - i) + background * i) div M in wrapping 32-bit arithmetic,
+// truncated toward zero, low 8 bits kept. ASSUMPTION: length != 0.
+uint8_t reflectionChannel(int32_t source, int32_t background, int32_t step, int32_t length);
 
 // The settings as the passes read them from these field texts.
 ModelSettings modelSettingsFrom(const quill::FieldSource& fields);
@@ -33,4 +38,4 @@ struct ModelResult {
 ModelResult modelCover(const ModelSettings& s, const Pixels& picture, int32_t coverWidth,
                        int32_t coverHeight, int32_t left, int32_t top);
 
-} // namespace quilltest
+} // namespace quill::test

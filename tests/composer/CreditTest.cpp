@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
@@ -120,9 +120,8 @@ TEST(drawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
         const Pixels before = pixelsOf(rig.composer.cover);
         rig.composer.drawCredit();
         const int32_t w = rig.composer.settings.coverWidth, h = rig.composer.settings.coverHeight;
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover),
-                                  creditByHand(before, w, h, c.reflectionPassFirst)),
-                  QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover),
+                               creditByHand(before, w, h, c.reflectionPassFirst)));
         const Surface& cover = *rig.composer.cover.bitmap;
         EXPECT_EQ(cover.fontColor(), 0u);
         EXPECT_EQ(cover.fontBold(), c.reflectionPassFirst);

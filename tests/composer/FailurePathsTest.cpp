@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
@@ -102,7 +102,7 @@ TEST(FailurePaths, ABadFieldStopsThePassWhereItIsRead)
             EXPECT_EQ(f.message(), QStringLiteral("'12a' is not a valid integer value"));
         }
         c.check(rig.composer.settings);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), before), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), before));
         // The gradient takes the new colours only once both have been read.
         const bool gradientSet = c.badField == Field::TransparentGreen;
         EXPECT_EQ(rig.composer.gradient().start(), (gradientSet ? Rgb{11, 12, 13} : gradientStart));

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
@@ -93,9 +93,8 @@ TEST(drawPicture, PixelsMadeTransparentByAlphaFollowTheTransparentColour)
             openedWithIt.openPicture(pixels);
             openedWithIt.placePicture();
             openedWithIt.recompose();
-            EXPECT_EQ(firstDifference(pixelsOf(marked.composer.cover),
-                                      pixelsOf(openedWithIt.composer.cover)),
-                      QString());
+            EXPECT_TRUE(
+                samePixels(pixelsOf(marked.composer.cover), pixelsOf(openedWithIt.composer.cover)));
         }
     }
 }

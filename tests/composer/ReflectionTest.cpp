@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
@@ -18,16 +18,6 @@ Pixels uniformPicture(int32_t w, int32_t h, ColorRef c)
         for (int32_t x = 0; x < w; ++x)
             p.set(x, y, c);
     return p;
-}
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& f) {
-        return f.message();
-    }
-    return QString();
 }
 
 } // namespace
@@ -151,14 +141,14 @@ TEST(drawReflection, ReflectionLengthZeroFailsAtTheFirstPixelThatWouldBlend)
         rig.composer.placePictureAt(pic.left, c.top);
         rig.composer.paintBackground();
         rig.composer.paintShadow();
-        EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }),
+        EXPECT_EQ(failureOf([&] { rig.composer.paintPictureWithReflection(); }).value_or(QString()),
                   c.fails ? QStringLiteral("Division by zero") : QString());
         // Either way no reflection pixel is written: the cover holds the
         // background, the shadow and the picture.
         const ModelResult model =
             modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.left, pic.top);
         EXPECT_EQ(model.divisionByZero, c.fails);
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), model.cover), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), model.cover));
     }
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 TEST(ShadowGeometry, TangentIsComputedInExtendedPrecisionAndStoredAsADouble)
 {
@@ -164,5 +164,5 @@ TEST(paintShadow, ColourFieldsKeepTheLowByteAndLeaveTheFourthByte)
     EXPECT_EQ(s.shadowLength, 0);
     EXPECT_EQ(s.shadowAngle, -45);
     // A length of 0 paints nothing.
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), before), QString());
+    EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), before));
 }

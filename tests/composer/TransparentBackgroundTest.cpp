@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace quill;
-using namespace quilltest;
+using namespace quill::test;
 
 namespace {
 
@@ -147,10 +147,10 @@ TEST_P(WholeCover, EveryPixelFollowsTheFormulas)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         rig.recompose();
-        EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
+        EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), expected.cover));
     }
     // The opened picture itself is never drawn on.
-    EXPECT_EQ(firstDifference(pixelsOf(pic), picture), QString());
+    EXPECT_TRUE(samePixels(pixelsOf(pic), picture));
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositions, WholeCover, testing::ValuesIn(cases),
@@ -180,7 +180,7 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
     rig.composer.placePictureAt(pic.left, INT32_MIN);
     rig.recompose();
     const ModelResult expected = modelCover(settings, picture, 160, 120, pic.left, pic.top);
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
+    EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), expected.cover));
     // Rows 30..119 carry wrapped shadow lines, so the cover is not plain background.
     int shaded = 0;
     for (int32_t y = 0; y < 120; ++y)
@@ -206,7 +206,7 @@ TEST(WholeCoverAgain, FollowsABottomColourChangedBetweenRecompositions)
     const ImageRecord& pic = rig.composer.picture;
     const ModelResult expected =
         modelCover(modelSettingsFrom(rig.fields), picture, 800, 600, pic.left, pic.top);
-    EXPECT_EQ(firstDifference(pixelsOf(rig.composer.cover), expected.cover), QString());
+    EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover), expected.cover));
 }
 
 } // namespace

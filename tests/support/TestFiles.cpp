@@ -36,14 +36,43 @@ Surface keyedByHand(const QImage& image, ColorRef transparent)
     return picture;
 }
 
-bool samePixels(const Surface& a, const Surface& b)
+::testing::AssertionResult samePixels(const PixelRows& actual, const PixelRows& expected)
 {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int32_t y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.rowAddress(y), b.rowAddress(y), size_t(a.width()) * 3) != 0)
-            return false;
-    return true;
+    if (actual.width != expected.width || actual.height != expected.height)
+        return ::testing::AssertionFailure()
+               << "size " << actual.width << "x" << actual.height << ", expected " << expected.width
+               << "x" << expected.height;
+    if (actual.width <= 0 || actual.height <= 0)
+        return ::testing::AssertionSuccess();
+    int64_t differing = 0;
+    ::testing::Message first;
+    for (int32_t y = 0; y < actual.height; ++y) {
+        const uint8_t* a = actual.row(y);
+        const uint8_t* e = expected.row(y);
+        if (std::memcmp(a, e, size_t(actual.width) * 3) == 0)
+            continue;
+        for (int32_t x = 0; x < actual.width; ++x) {
+            const uint8_t* p = a + 3 * x;
+            const uint8_t* q = e + 3 * x;
+            if (std::memcmp(p, q, 3) == 0)
+                continue;
+            if (differing++ == 0)
+                first << "(" << x << ", " << y << ") is BGR " << int(p[0]) << " " << int(p[1])
+                      << " " << int(p[2]) << ", expected " << int(q[0]) << " " << int(q[1]) << " "
+                      << int(q[2]);
+        }
+    }
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differing << " pixels differ, first " << first;
+}
+
+::testing::AssertionResult samePixels(const Surface& actual, const Surface& expected)
+{
+    const auto rowsOf = [](const Surface& s) {
+        return PixelRows{s.width(), s.height(), [&s](int32_t y) { return s.rowAddress(y); }};
+    };
+    return samePixels(rowsOf(actual), rowsOf(expected));
 }
 
 QByteArray readFile(const QString& path)

@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 // Files, patterned pictures and failures: helpers shared by the suites.
@@ -40,8 +42,17 @@ Surface keyedPatternPicture(int32_t width, int32_t height, ColorRef transparent)
 // their own colour without alpha.
 Surface keyedByHand(const QImage& image, ColorRef transparent);
 
-// Whether two surfaces have the same size and the same pixels.
-bool samePixels(const Surface& a, const Surface& b);
+// Rows of 24-bit pixels, blue, green, red, as samePixels reads them.
+struct PixelRows {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::function<const uint8_t*(int32_t y)> row;
+};
+
+// The same size and the same pixels; otherwise the sizes, or how many pixels
+// differ and the first that does (row by row), with both its colours.
+::testing::AssertionResult samePixels(const PixelRows& actual, const PixelRows& expected);
+::testing::AssertionResult samePixels(const Surface& actual, const Surface& expected);
 
 // A PNG file's bytes, made by Qt.
 QByteArray pngBytes();

@@ -10,15 +10,15 @@ protected:
     ColorPickersTest()
     {
         // Clicks reach labels on shown panels only.
-        form.colorsPanel->show();
-        form.shadowPanel->show();
+        part<BevelPanel>(window, "Colors")->show();
+        part<BevelPanel>(window, "Shadows")->show();
     }
     CoverSettings& settings() { return run.composer().settings; }
 };
 
 struct LabelCase {
     const char* name;
-    ClickableLabel* MainWindow::*label;
+    const char* label; // the objectName of the label clicked
     Field red, green, blue;
     const char* typed[3];
     std::optional<ColorRef> answer; // nothing: cancel
@@ -36,7 +36,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
     const Field shadow[] = {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue};
     const LabelCase cases[] = {
         {"top colour, OK without a change",
-         &MainWindow::topColorLabel,
+         "Label20",
          top[0],
          top[1],
          top[2],
@@ -48,7 +48,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.topColor, (Rgb{0, 64, 0}));
          }},
         {"top red 300, cancel",
-         &MainWindow::topColorLabel,
+         "Label20",
          top[0],
          top[1],
          top[2],
@@ -60,7 +60,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.topColor, (Rgb{300, 0, 0}));
          }},
         {"top red 300, OK on pure red",
-         &MainWindow::topColorLabel,
+         "Label20",
          top[0],
          top[1],
          top[2],
@@ -72,7 +72,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.topColor, (Rgb{255, 0, 0}));
          }},
         {"bottom colour in any notation, cancel",
-         &MainWindow::bottomColorLabel,
+         "Label13",
          bottom[0],
          bottom[1],
          bottom[2],
@@ -84,7 +84,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.bottomColor, (Rgb{7, 16, -1}));
          }},
         {"bottom colour, OK",
-         &MainWindow::bottomColorLabel,
+         "Label13",
          bottom[0],
          bottom[1],
          bottom[2],
@@ -96,7 +96,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.bottomColor, (Rgb{75, 110, 128}));
          }},
         {"transparent red 256, cancel",
-         &MainWindow::transparentColorLabel,
+         "Label15",
          trans[0],
          trans[1],
          trans[2],
@@ -106,7 +106,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          {"256", "0", "0"},
          [](const CoverSettings& s) { EXPECT_EQ(s.transparentColor, ColorValue::of(0, 0, 0)); }},
         {"transparent colour, OK",
-         &MainWindow::transparentColorLabel,
+         "Label15",
          trans[0],
          trans[1],
          trans[2],
@@ -116,7 +116,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
          {"1", "2", "3"},
          [](const CoverSettings& s) { EXPECT_EQ(s.transparentColor, ColorValue::of(1, 2, 3)); }},
         {"shadow as it starts, OK on pure blue",
-         &MainWindow::shadowColorLabel,
+         "Label14",
          shadow[0],
          shadow[1],
          shadow[2],
@@ -128,7 +128,7 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
              EXPECT_EQ(s.shadowColor.asColorRef(), makeColorRef(0, 0, 255));
          }},
         {"shadow red -1, cancel",
-         &MainWindow::shadowColorLabel,
+         "Label14",
          shadow[0],
          shadow[1],
          shadow[2],
@@ -145,12 +145,12 @@ TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
         type(c.blue, QString::fromUtf8(c.typed[2]));
         dialogs.answerColor(c.answer);
         const size_t calls = dialogs.initialColors().size();
-        QTest::mouseClick(form.*c.label, Qt::LeftButton);
+        QTest::mouseClick(part<ClickableLabel>(window, c.label), Qt::LeftButton);
         ASSERT_EQ(dialogs.initialColors().size(), calls + 1);
         EXPECT_EQ(dialogs.initialColors().back(), c.dialogStart);
-        EXPECT_EQ(form.fieldText(c.red), QString::fromUtf8(c.shown[0]));
-        EXPECT_EQ(form.fieldText(c.green), QString::fromUtf8(c.shown[1]));
-        EXPECT_EQ(form.fieldText(c.blue), QString::fromUtf8(c.shown[2]));
+        EXPECT_EQ(window.fieldText(c.red), QString::fromUtf8(c.shown[0]));
+        EXPECT_EQ(window.fieldText(c.green), QString::fromUtf8(c.shown[1]));
+        EXPECT_EQ(window.fieldText(c.blue), QString::fromUtf8(c.shown[2]));
         c.check(settings());
     }
     EXPECT_TRUE(dialogs.errors().isEmpty());
@@ -161,7 +161,7 @@ TEST_F(ColorPickersTest, AFieldThatIsNoNumberFailsBeforeTheDialog)
     settings().topColor = Rgb{1, 2, 3};
     type(Field::TopRed, QStringLiteral("9"));
     type(Field::TopGreen, QStringLiteral("g"));
-    QTest::mouseClick(form.topColorLabel, Qt::LeftButton);
+    QTest::mouseClick(part<ClickableLabel>(window, "Label20"), Qt::LeftButton);
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'g' is not a valid integer value.")});
     EXPECT_TRUE(dialogs.initialColors().empty());
     // The red channel read before the failing field keeps its new value.
@@ -171,7 +171,7 @@ TEST_F(ColorPickersTest, AFieldThatIsNoNumberFailsBeforeTheDialog)
     type(Field::ShadowRed, QStringLiteral("300"));
     type(Field::ShadowGreen, QStringLiteral("1"));
     type(Field::ShadowBlue, QStringLiteral(""));
-    QTest::mouseClick(form.shadowColorLabel, Qt::LeftButton);
+    QTest::mouseClick(part<ClickableLabel>(window, "Label14"), Qt::LeftButton);
     EXPECT_EQ(dialogs.errors().size(), 2);
     EXPECT_EQ(dialogs.errors().back(), QStringLiteral("'' is not a valid integer value."));
     EXPECT_TRUE(dialogs.initialColors().empty());
@@ -181,17 +181,17 @@ TEST_F(ColorPickersTest, AFieldThatIsNoNumberFailsBeforeTheDialog)
 TEST_F(ColorPickersTest, PickingNeitherRecomposesNorRedraws)
 {
     openDefaultPicture();
-    forwardTo(2);
+    forwardTo(Page::Colors);
     const Surface before = cover();
-    const QImage preview = form.previewView->image();
+    const QImage preview = previewView()->image();
     dialogs.answerColor(makeColorRef(200, 10, 10));
-    QTest::mouseClick(form.topColorLabel, Qt::LeftButton);
-    EXPECT_EQ(form.topRedEdit->text(), QStringLiteral("200"));
-    EXPECT_TRUE(sameCover(cover(), before));
-    EXPECT_EQ(form.previewView->image(), preview);
+    QTest::mouseClick(part<ClickableLabel>(window, "Label20"), Qt::LeftButton);
+    EXPECT_EQ(part<QLineEdit>(window, "txtTopRed")->text(), QStringLiteral("200"));
+    EXPECT_TRUE(samePixels(cover(), before));
+    EXPECT_EQ(previewView()->image(), preview);
     // The next composition takes the picked colour from the fields.
     forward();
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background})));
     EXPECT_EQ(settings().topColor, (Rgb{200, 10, 10}));
 }
 

@@ -27,7 +27,7 @@ class HighDpiTest : public WizardFixture {
 protected:
     void SetUp() override
     {
-        if (form.devicePixelRatioF() != 2)
+        if (window.devicePixelRatioF() != 2)
             GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
     }
 };
@@ -39,24 +39,24 @@ TEST_F(HighDpiTest, ThePreviewShowsTheCoverAtTheScreensResolution)
     // preview's own pixels cannot hold.
     type(Field::BottomRed, QStringLiteral("255"));
     type(Field::BottomBlue, QStringLiteral("255"));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     // The layout is that of one device pixel per pixel.
-    ASSERT_EQ(form.previewView->size(), QSize(280, 210));
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(280, 210)));
+    ASSERT_EQ(previewView()->size(), QSize(280, 210));
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(280, 210)));
 
-    const QImage device = shown(form.previewView);
+    const QImage device = shown(previewView());
     ASSERT_EQ(device.size(), QSize(560, 420));
     EXPECT_EQ(device, scaledTo(cover(), QSize(560, 420)));
     // Not the small preview doubled: that loses every other row and column.
-    const QImage doubled = form.previewView->image().scaled(560, 420);
+    const QImage doubled = previewView()->image().scaled(560, 420);
     EXPECT_NE(device, doubled.convertToFormat(QImage::Format_BGR888));
 }
 
 TEST_F(HighDpiTest, TheWelcomePictureShowsItsOwnPixels)
 {
-    const QRect target = form.welcomeView->fittedRect();
+    const QRect target = part<FittedPictureView>(window, "Image1")->fittedRect();
     ASSERT_FALSE(target.isEmpty());
-    const QImage device = shown(form.welcomeView);
+    const QImage device = shown(part<FittedPictureView>(window, "Image1"));
     const QRect deviceTarget(target.topLeft() * 2, target.size() * 2);
     EXPECT_EQ(device.copy(deviceTarget),
               scaledTo(Surface::fromImage(welcomePicture()), deviceTarget.size()));

@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "Messages.h"
 #include "ScriptedDialogs.h"
+#include "WizardTestSupport.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -18,11 +19,13 @@
 namespace quill {
 namespace {
 
+using test::part;
+
 class MainWindowTest : public ::testing::Test {
 protected:
     quill::test::ScriptedDialogs dialogs;
     Gradient gradient;
-    MainWindow form{dialogs, gradient};
+    MainWindow window{dialogs, gradient};
 };
 
 QColor pixelAt(const Surface& surface, int x, int y)
@@ -33,20 +36,20 @@ QColor pixelAt(const Surface& surface, int x, int y)
 
 TEST_F(MainWindowTest, WindowIsAFixedDialogFrameWithA640By480ClientArea)
 {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillbox"));
-    EXPECT_EQ(form.size(), QSize(640, 480));
-    EXPECT_EQ(form.minimumSize(), QSize(640, 480));
-    EXPECT_EQ(form.maximumSize(), QSize(640, 480));
-    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quillbox"));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    EXPECT_EQ(window.minimumSize(), QSize(640, 480));
+    EXPECT_EQ(window.maximumSize(), QSize(640, 480));
+    const Qt::WindowFlags flags = window.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
 
-    form.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    EXPECT_EQ(form.size(), QSize(640, 480));
-    const QRect screen = form.screen()->availableGeometry();
-    EXPECT_EQ(form.geometry().center(), screen.center());
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.size(), QSize(640, 480));
+    const QRect screen = window.screen()->availableGeometry();
+    EXPECT_EQ(window.geometry().center(), screen.center());
 }
 
 TEST_F(MainWindowTest, CaptionFontsAreTheEmbeddedTahoma)
@@ -58,10 +61,13 @@ TEST_F(MainWindowTest, CaptionFontsAreTheEmbeddedTahoma)
         bool bold;
     };
     const Case cases[] = {
-        {"CurCaption", form.pageNameLabel, 21, true}, {"Caption", form.titleLabel, 27, true},
-        {"Label1", form.versionLabel, 13, false},     {"window", &form, 11, false},
-        {"Label2", form.captionLabel, 11, false},     {"btnForv", form.nextButton, 11, false},
-        {"txtWide", form.coverWidthEdit, 11, false},
+        {"CurCaption", part<AutoSizeLabel>(window, "CurCaption"), 21, true},
+        {"Caption", part<AutoSizeLabel>(window, "Caption"), 27, true},
+        {"Label1", part<AutoSizeLabel>(window, "Label1"), 13, false},
+        {"window", &window, 11, false},
+        {"Label2", part<AutoSizeLabel>(window, "Label2"), 11, false},
+        {"btnForv", part<QPushButton>(window, "btnForv"), 11, false},
+        {"txtWide", part<QLineEdit>(window, "txtWide"), 11, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,25 +88,33 @@ TEST_F(MainWindowTest, CaptionFontsAreTheEmbeddedTahoma)
 
 TEST_F(MainWindowTest, LayoutFollowsTheLabelHeights)
 {
-    const int cur = form.pageNameLabel->height();
-    const int cap = form.titleLabel->height();
-    const int ver = form.versionLabel->height();
+    const int cur = part<AutoSizeLabel>(window, "CurCaption")->height();
+    const int cap = part<AutoSizeLabel>(window, "Caption")->height();
+    const int ver = part<AutoSizeLabel>(window, "Label1")->height();
     struct Case {
         const char* name;
         QWidget* widget;
         QRect expected;
     };
     const Case cases[] = {
-        {"BG", form.backdropView, {0, 0, 640, 480}},
-        {"btnExit", form.exitButton, {397, 447, 75, 25}},
-        {"btnPrev", form.backButton, {480, 447, 75, 25}},
-        {"btnForv", form.nextButton, {557, 447, 75, 25}},
-        {"LoadImg", form.picturePanel, {332, 39 + cur + 8, 300, 480 - (39 + cur + 8) - 25 - 16}},
-        {"Preview", form.previewView, {30, cap + 30, 280, 480 - 90 - cap}},
-        {"Image1", form.welcomeView, {30, cap + 30, 280, 480 - 90 - cap}},
-        {"Caption", form.titleLabel, {0, 0, form.titleLabel->width(), cap}},
-        {"CurCaption", form.pageNameLabel, {340, 39, form.pageNameLabel->width(), cur}},
-        {"Label1", form.versionLabel, {8, 480 - 8 - ver, form.versionLabel->width(), ver}},
+        {"BG", part<BitmapView>(window, "BG"), {0, 0, 640, 480}},
+        {"btnExit", part<QPushButton>(window, "btnExit"), {397, 447, 75, 25}},
+        {"btnPrev", part<QPushButton>(window, "btnPrev"), {480, 447, 75, 25}},
+        {"btnForv", part<QPushButton>(window, "btnForv"), {557, 447, 75, 25}},
+        {"LoadImg",
+         part<BevelPanel>(window, "LoadImg"),
+         {332, 39 + cur + 8, 300, 480 - (39 + cur + 8) - 25 - 16}},
+        {"Preview", part<PreviewView>(window, "Preview"), {30, cap + 30, 280, 480 - 90 - cap}},
+        {"Image1", part<FittedPictureView>(window, "Image1"), {30, cap + 30, 280, 480 - 90 - cap}},
+        {"Caption",
+         part<AutoSizeLabel>(window, "Caption"),
+         {0, 0, part<AutoSizeLabel>(window, "Caption")->width(), cap}},
+        {"CurCaption",
+         part<AutoSizeLabel>(window, "CurCaption"),
+         {340, 39, part<AutoSizeLabel>(window, "CurCaption")->width(), cur}},
+        {"Label1",
+         part<AutoSizeLabel>(window, "Label1"),
+         {8, 480 - 8 - ver, part<AutoSizeLabel>(window, "Label1")->width(), ver}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,31 +126,35 @@ TEST_F(MainWindowTest, EmbeddedTahomaGivesTheseFigures)
 {
     // The label heights of this build's font (Wine's Tahoma): pageNameLabel 22,
     // titleLabel 27, versionLabel 13; the layout follows from them.
-    EXPECT_EQ(form.pageNameLabel->height(), 22);
-    EXPECT_EQ(form.titleLabel->height(), 27);
-    EXPECT_EQ(form.versionLabel->height(), 13);
-    EXPECT_EQ(form.picturePanel->geometry(), QRect(332, 69, 300, 370));
-    EXPECT_EQ(form.previewView->geometry(), QRect(30, 57, 280, 363));
-    EXPECT_EQ(form.versionLabel->pos(), QPoint(8, 459));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->height(), 22);
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->height(), 27);
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Label1")->height(), 13);
+    EXPECT_EQ(part<BevelPanel>(window, "LoadImg")->geometry(), QRect(332, 69, 300, 370));
+    EXPECT_EQ(part<PreviewView>(window, "Preview")->geometry(), QRect(30, 57, 280, 363));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Label1")->pos(), QPoint(8, 459));
     // The welcome picture, 1024 × 768, reduced to 280 × 210 and centred.
-    EXPECT_EQ(form.welcomeView->fittedRect(), QRect(0, 76, 280, 210));
+    EXPECT_EQ(part<FittedPictureView>(window, "Image1")->fittedRect(), QRect(0, 76, 280, 210));
 }
 
 TEST_F(MainWindowTest, InitialStateIsTheFirstPage)
 {
-    EXPECT_EQ(form.pageNameLabel->text(), QStringLiteral("Загрузка изображения"));
-    EXPECT_EQ(form.titleLabel->text(), QStringLiteral("Мастер создания обложек"));
-    EXPECT_EQ(form.versionLabel->text(), QStringLiteral("Quillbox " QUILLBOX_VERSION));
-    EXPECT_TRUE(form.picturePanel->isVisibleTo(&form));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->text(),
+              QStringLiteral("Загрузка изображения"));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(),
+              QStringLiteral("Мастер создания обложек"));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Label1")->text(),
+              QStringLiteral("Quillbox " QUILLBOX_VERSION));
+    EXPECT_TRUE(part<BevelPanel>(window, "LoadImg")->isVisibleTo(&window));
     for (QWidget* panel :
-         {form.sizePanel, form.colorsPanel, form.reflectionPanel, form.shadowPanel})
-        EXPECT_FALSE(panel->isVisibleTo(&form)) << panel->objectName().toStdString();
-    EXPECT_FALSE(form.previewView->isVisibleTo(&form));
-    EXPECT_TRUE(form.welcomeView->isVisibleTo(&form));
-    EXPECT_EQ(form.welcomeView->pictureSize(), QSize(1024, 768));
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    EXPECT_FALSE(form.backButton->isEnabled());
-    EXPECT_TRUE(form.exitButton->isEnabled());
+         {part<BevelPanel>(window, "SetSize"), part<BevelPanel>(window, "Colors"),
+          part<BevelPanel>(window, "Mirrors"), part<BevelPanel>(window, "Shadows")})
+        EXPECT_FALSE(panel->isVisibleTo(&window)) << panel->objectName().toStdString();
+    EXPECT_FALSE(part<PreviewView>(window, "Preview")->isVisibleTo(&window));
+    EXPECT_TRUE(part<FittedPictureView>(window, "Image1")->isVisibleTo(&window));
+    EXPECT_EQ(part<FittedPictureView>(window, "Image1")->pictureSize(), QSize(1024, 768));
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window, "btnPrev")->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(window, "btnExit")->isEnabled());
 }
 
 TEST_F(MainWindowTest, FieldsStartAtTheirDefaultsAndAreReadAsTyped)
@@ -144,11 +162,11 @@ TEST_F(MainWindowTest, FieldsStartAtTheirDefaultsAndAreReadAsTyped)
     for (int i = 0; i < FieldCount; ++i) {
         const Field f = Field(i);
         SCOPED_TRACE(fieldName(f).toStdString());
-        QLineEdit* edit = form.field(f);
+        QLineEdit* edit = window.field(f);
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->objectName(), fieldName(f));
-        EXPECT_EQ(form.findChild<QLineEdit*>(fieldName(f)), edit);
-        EXPECT_EQ(form.fieldText(f), defaultFieldText(f));
+        EXPECT_EQ(window.findChild<QLineEdit*>(fieldName(f)), edit);
+        EXPECT_EQ(window.fieldText(f), defaultFieldText(f));
         // Free text: no filter, no length limit.
         EXPECT_EQ(edit->validator(), nullptr);
         EXPECT_EQ(edit->inputMask(), QString());
@@ -157,13 +175,13 @@ TEST_F(MainWindowTest, FieldsStartAtTheirDefaultsAndAreReadAsTyped)
         // Longer than a line edit takes by default.
         const QString typed = QStringLiteral(" x-1$%1 ").arg(i) + QString(40000, QChar('9'));
         edit->setText(typed);
-        EXPECT_EQ(form.fieldText(f), typed);
+        EXPECT_EQ(window.fieldText(f), typed);
     }
     // The named members are the same edits.
-    EXPECT_EQ(form.field(Field::Caption), form.captionEdit);
-    EXPECT_EQ(form.field(Field::CoverWidth), form.coverWidthEdit);
-    EXPECT_EQ(form.field(Field::ShadowAngle), form.shadowAngleEdit);
-    EXPECT_EQ(form.field(Field::ShadowBlue), form.shadowBlueEdit);
+    EXPECT_EQ(window.field(Field::Caption), part<QLineEdit>(window, "InnerText"));
+    EXPECT_EQ(window.field(Field::CoverWidth), part<QLineEdit>(window, "txtWide"));
+    EXPECT_EQ(window.field(Field::ShadowAngle), part<QLineEdit>(window, "txtAngle"));
+    EXPECT_EQ(window.field(Field::ShadowBlue), part<QLineEdit>(window, "txtShadBlue"));
 }
 
 TEST_F(MainWindowTest, TextsArePlacedAsDesigned)
@@ -183,101 +201,181 @@ TEST_F(MainWindowTest, TextsArePlacedAsDesigned)
         return qobject_cast<QLineEdit*>(w)->text();
     };
     const Case cases[] = {
-        {"btnForv", form.nextButton, &form, QStringLiteral("Далее >"), {557, 447}},
-        {"btnPrev", form.backButton, &form, QStringLiteral("< Назад"), {480, 447}},
-        {"btnExit", form.exitButton, &form, QStringLiteral("Выход"), {397, 447}},
+        {"btnForv",
+         part<QPushButton>(window, "btnForv"),
+         &window,
+         QStringLiteral("Далее >"),
+         {557, 447}},
+        {"btnPrev",
+         part<QPushButton>(window, "btnPrev"),
+         &window,
+         QStringLiteral("< Назад"),
+         {480, 447}},
+        {"btnExit",
+         part<QPushButton>(window, "btnExit"),
+         &window,
+         QStringLiteral("Выход"),
+         {397, 447}},
         {"btnOpen",
-         form.openButton,
-         form.picturePanel,
+         part<QPushButton>(window, "btnOpen"),
+         part<BevelPanel>(window, "LoadImg"),
          QStringLiteral("Открыть изображение"),
          {96, 19}},
         {"Label2",
-         form.captionLabel,
-         form.picturePanel,
+         part<AutoSizeLabel>(window, "Label2"),
+         part<BevelPanel>(window, "LoadImg"),
          QStringLiteral("Текст для подписи картинки"),
          {8, 79}},
-        {"InnerText", form.captionEdit, form.picturePanel, QString(), {161, 76}},
+        {"InnerText",
+         part<QLineEdit>(window, "InnerText"),
+         part<BevelPanel>(window, "LoadImg"),
+         QString(),
+         {161, 76}},
         {"Label3",
-         form.sizePromptLabel,
-         form.sizePanel,
+         part<AutoSizeLabel>(window, "Label3"),
+         part<BevelPanel>(window, "SetSize"),
          QStringLiteral("Введите размеры обложки "),
          {15, 8}},
-        {"Label4", form.widthLabel, form.sizePanel, QStringLiteral("Ширина"), {80, 38}},
-        {"Label5", form.heightLabel, form.sizePanel, QStringLiteral("Высота"), {80, 70}},
-        {"txtWide", form.coverWidthEdit, form.sizePanel, QStringLiteral("800"), {142, 35}},
-        {"txtHigh", form.coverHeightEdit, form.sizePanel, QStringLiteral("600"), {142, 67}},
+        {"Label4",
+         part<AutoSizeLabel>(window, "Label4"),
+         part<BevelPanel>(window, "SetSize"),
+         QStringLiteral("Ширина"),
+         {80, 38}},
+        {"Label5",
+         part<AutoSizeLabel>(window, "Label5"),
+         part<BevelPanel>(window, "SetSize"),
+         QStringLiteral("Высота"),
+         {80, 70}},
+        {"txtWide",
+         part<QLineEdit>(window, "txtWide"),
+         part<BevelPanel>(window, "SetSize"),
+         QStringLiteral("800"),
+         {142, 35}},
+        {"txtHigh",
+         part<QLineEdit>(window, "txtHigh"),
+         part<BevelPanel>(window, "SetSize"),
+         QStringLiteral("600"),
+         {142, 67}},
         {"Label20",
-         form.topColorLabel,
-         form.colorsPanel,
+         part<ClickableLabel>(window, "Label20"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("Цвет фона сверху"),
          {8, 10}},
         {"Label13",
-         form.bottomColorLabel,
-         form.colorsPanel,
+         part<ClickableLabel>(window, "Label13"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("Цвет фона снизу"),
          {15, 44}},
         {"Label15",
-         form.transparentColorLabel,
-         form.colorsPanel,
+         part<ClickableLabel>(window, "Label15"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("Прозрачный цвет"),
          {12, 80}},
-        {"txtTopRed", form.topRedEdit, form.colorsPanel, QStringLiteral("0"), {107, 10}},
-        {"txtTopGreen", form.topGreenEdit, form.colorsPanel, QStringLiteral("0"), {151, 10}},
-        {"txtTopBlue", form.topBlueEdit, form.colorsPanel, QStringLiteral("0"), {195, 10}},
-        {"txtBottomRed", form.bottomRedEdit, form.colorsPanel, QStringLiteral("0"), {107, 44}},
-        {"txtBottomGreen", form.bottomGreenEdit, form.colorsPanel, QStringLiteral("0"), {151, 44}},
-        {"txtBottomBlue", form.bottomBlueEdit, form.colorsPanel, QStringLiteral("0"), {195, 44}},
+        {"txtTopRed",
+         part<QLineEdit>(window, "txtTopRed"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {107, 10}},
+        {"txtTopGreen",
+         part<QLineEdit>(window, "txtTopGreen"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {151, 10}},
+        {"txtTopBlue",
+         part<QLineEdit>(window, "txtTopBlue"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {195, 10}},
+        {"txtBottomRed",
+         part<QLineEdit>(window, "txtBottomRed"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {107, 44}},
+        {"txtBottomGreen",
+         part<QLineEdit>(window, "txtBottomGreen"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {151, 44}},
+        {"txtBottomBlue",
+         part<QLineEdit>(window, "txtBottomBlue"),
+         part<BevelPanel>(window, "Colors"),
+         QStringLiteral("0"),
+         {195, 44}},
         {"txtTransRed",
-         form.transparentRedEdit,
-         form.colorsPanel,
+         part<QLineEdit>(window, "txtTransRed"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("255"),
          {107, 79}},
         {"txtTransGreen",
-         form.transparentGreenEdit,
-         form.colorsPanel,
+         part<QLineEdit>(window, "txtTransGreen"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("0"),
          {151, 79}},
         {"txtTransBlue",
-         form.transparentBlueEdit,
-         form.colorsPanel,
+         part<QLineEdit>(window, "txtTransBlue"),
+         part<BevelPanel>(window, "Colors"),
          QStringLiteral("255"),
          {195, 79}},
         {"Label7",
-         form.reflectionLengthLabel,
-         form.reflectionPanel,
+         part<AutoSizeLabel>(window, "Label7"),
+         part<BevelPanel>(window, "Mirrors"),
          QStringLiteral("Длина затенения"),
          {80, 30}},
         {"Label8",
-         form.startShadingLabel,
-         form.reflectionPanel,
+         part<AutoSizeLabel>(window, "Label8"),
+         part<BevelPanel>(window, "Mirrors"),
          QStringLiteral("Начальное затенение"),
          {56, 65}},
         {"txtMirrorLen",
-         form.reflectionLengthEdit,
-         form.reflectionPanel,
+         part<QLineEdit>(window, "txtMirrorLen"),
+         part<BevelPanel>(window, "Mirrors"),
          QStringLiteral("200"),
          {174, 27}},
         {"txtStartShading",
-         form.startShadingEdit,
-         form.reflectionPanel,
+         part<QLineEdit>(window, "txtStartShading"),
+         part<BevelPanel>(window, "Mirrors"),
          QStringLiteral("100"),
          {173, 60}},
         {"Label10",
-         form.shadowLengthLabel,
-         form.shadowPanel,
+         part<AutoSizeLabel>(window, "Label10"),
+         part<BevelPanel>(window, "Shadows"),
          QStringLiteral("Длина тени"),
          {133, 20}},
         {"Label11",
-         form.shadowAngleLabel,
-         form.shadowPanel,
+         part<AutoSizeLabel>(window, "Label11"),
+         part<BevelPanel>(window, "Shadows"),
          QStringLiteral("Угол наклона от вертикали"),
          {48, 54}},
-        {"Label14", form.shadowColorLabel, form.shadowPanel, QStringLiteral("Цвет тени"), {64, 91}},
-        {"txtShadowLen", form.shadowLengthEdit, form.shadowPanel, QStringLiteral("50"), {206, 17}},
-        {"txtShadRed", form.shadowRedEdit, form.shadowPanel, QStringLiteral("127"), {137, 89}},
-        {"txtShadGreen", form.shadowGreenEdit, form.shadowPanel, QStringLiteral("127"), {176, 89}},
-        {"txtShadBlue", form.shadowBlueEdit, form.shadowPanel, QStringLiteral("127"), {215, 89}},
-        {"txtAngle", form.shadowAngleEdit, form.shadowPanel, QStringLiteral("30"), {208, 51}},
+        {"Label14",
+         part<ClickableLabel>(window, "Label14"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("Цвет тени"),
+         {64, 91}},
+        {"txtShadowLen",
+         part<QLineEdit>(window, "txtShadowLen"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("50"),
+         {206, 17}},
+        {"txtShadRed",
+         part<QLineEdit>(window, "txtShadRed"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("127"),
+         {137, 89}},
+        {"txtShadGreen",
+         part<QLineEdit>(window, "txtShadGreen"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("127"),
+         {176, 89}},
+        {"txtShadBlue",
+         part<QLineEdit>(window, "txtShadBlue"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("127"),
+         {215, 89}},
+        {"txtAngle",
+         part<QLineEdit>(window, "txtAngle"),
+         part<BevelPanel>(window, "Shadows"),
+         QStringLiteral("30"),
+         {208, 51}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,7 +383,7 @@ TEST_F(MainWindowTest, TextsArePlacedAsDesigned)
         EXPECT_EQ(textOf(c.widget), c.text);
         EXPECT_EQ(c.widget->pos(), c.pos);
     }
-    EXPECT_TRUE(form.sizePromptLabel->text().endsWith(' '));
+    EXPECT_TRUE(part<AutoSizeLabel>(window, "Label3")->text().endsWith(' '));
 }
 
 TEST_F(MainWindowTest, ControlSizesAndWidths)
@@ -296,29 +394,32 @@ TEST_F(MainWindowTest, ControlSizesAndWidths)
         QSize size;
     };
     const Case cases[] = {
-        {"btnOpen", form.openButton, {122, 22}},
-        {"InnerText", form.captionEdit, {134, 21}},
-        {"txtWide", form.coverWidthEdit, {67, 21}},
-        {"txtHigh", form.coverHeightEdit, {67, 21}},
-        {"txtTopRed", form.topRedEdit, {30, 21}},
-        {"txtTransBlue", form.transparentBlueEdit, {30, 21}},
-        {"txtMirrorLen", form.reflectionLengthEdit, {67, 21}},
-        {"txtStartShading", form.startShadingEdit, {67, 21}},
-        {"txtShadowLen", form.shadowLengthEdit, {43, 21}},
-        {"txtShadRed", form.shadowRedEdit, {33, 21}},
-        {"txtShadBlue", form.shadowBlueEdit, {33, 21}},
-        {"txtAngle", form.shadowAngleEdit, {41, 21}},
+        {"btnOpen", part<QPushButton>(window, "btnOpen"), {122, 22}},
+        {"InnerText", part<QLineEdit>(window, "InnerText"), {134, 21}},
+        {"txtWide", part<QLineEdit>(window, "txtWide"), {67, 21}},
+        {"txtHigh", part<QLineEdit>(window, "txtHigh"), {67, 21}},
+        {"txtTopRed", part<QLineEdit>(window, "txtTopRed"), {30, 21}},
+        {"txtTransBlue", part<QLineEdit>(window, "txtTransBlue"), {30, 21}},
+        {"txtMirrorLen", part<QLineEdit>(window, "txtMirrorLen"), {67, 21}},
+        {"txtStartShading", part<QLineEdit>(window, "txtStartShading"), {67, 21}},
+        {"txtShadowLen", part<QLineEdit>(window, "txtShadowLen"), {43, 21}},
+        {"txtShadRed", part<QLineEdit>(window, "txtShadRed"), {33, 21}},
+        {"txtShadBlue", part<QLineEdit>(window, "txtShadBlue"), {33, 21}},
+        {"txtAngle", part<QLineEdit>(window, "txtAngle"), {41, 21}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.widget->size(), c.size);
     }
-    for (BevelPanel* panel : {form.picturePanel, form.sizePanel, form.colorsPanel,
-                              form.reflectionPanel, form.shadowPanel}) {
+    for (BevelPanel* panel :
+         {part<BevelPanel>(window, "LoadImg"), part<BevelPanel>(window, "SetSize"),
+          part<BevelPanel>(window, "Colors"), part<BevelPanel>(window, "Mirrors"),
+          part<BevelPanel>(window, "Shadows")}) {
         EXPECT_EQ(panel->width(), 300);
         EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(Qt::black));
         EXPECT_EQ(panel->innerBevel(), Bevel::Lowered);
-        EXPECT_EQ(panel->outerBevel(), panel == form.shadowPanel ? Bevel::Raised : Bevel::None);
+        EXPECT_EQ(panel->outerBevel(),
+                  panel == part<BevelPanel>(window, "Shadows") ? Bevel::Raised : Bevel::None);
     }
 }
 
@@ -340,92 +441,90 @@ TEST_F(MainWindowTest, EditTintsAndTextColour)
     };
     for (const auto& [field, tint] : cases) {
         SCOPED_TRACE(fieldName(field).toStdString());
-        const QPalette p = form.field(field)->palette();
+        const QPalette p = window.field(field)->palette();
         EXPECT_EQ(p.color(QPalette::Base), tint);
         EXPECT_EQ(p.color(QPalette::Text), QColor(Qt::black));
     }
     // Labels are white on the black window and panels.
-    EXPECT_EQ(form.captionLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(form.pageNameLabel->palette().color(QPalette::WindowText), QColor(Qt::white));
-    EXPECT_EQ(form.palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Label2")->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->palette().color(QPalette::WindowText),
+              QColor(Qt::white));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
 }
 
 TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
 {
     // Each colour label comes before its fields: its dialog opens from the keyboard.
-    const QList<QWidget*> expected = {
-        form.nextButton,          form.backButton,
-        form.exitButton,          form.openButton,
-        form.captionEdit,         form.coverWidthEdit,
-        form.coverHeightEdit,     form.topColorLabel,
-        form.topRedEdit,          form.topGreenEdit,
-        form.topBlueEdit,         form.bottomColorLabel,
-        form.bottomRedEdit,       form.bottomGreenEdit,
-        form.bottomBlueEdit,      form.transparentColorLabel,
-        form.transparentRedEdit,  form.transparentGreenEdit,
-        form.transparentBlueEdit, form.reflectionLengthEdit,
-        form.startShadingEdit,    form.shadowLengthEdit,
-        form.shadowColorLabel,    form.shadowRedEdit,
-        form.shadowGreenEdit,     form.shadowBlueEdit,
-        form.shadowAngleEdit,
+    const char* const order[] = {
+        "btnForv",         "btnPrev",      "btnExit",       "btnOpen",        "InnerText",
+        "txtWide",         "txtHigh",      "Label20",       "txtTopRed",      "txtTopGreen",
+        "txtTopBlue",      "Label13",      "txtBottomRed",  "txtBottomGreen", "txtBottomBlue",
+        "Label15",         "txtTransRed",  "txtTransGreen", "txtTransBlue",   "txtMirrorLen",
+        "txtStartShading", "txtShadowLen", "Label14",       "txtShadRed",     "txtShadGreen",
+        "txtShadBlue",     "txtAngle",
     };
+    QList<QWidget*> expected;
+    for (const char* name : order)
+        expected.append(part<QWidget>(window, name));
     QList<QWidget*> chain;
-    QWidget* w = form.nextButton;
+    QWidget* w = part<QPushButton>(window, "btnForv");
     do {
         if (w->focusPolicy() & Qt::TabFocus)
             chain << w;
         w = w->nextInFocusChain();
-    } while (w != form.nextButton);
+    } while (w != part<QPushButton>(window, "btnForv"));
     EXPECT_EQ(chain, expected);
 }
 
 TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColourLabel)
 {
-    form.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         SCOPED_TRACE(int(key));
-        QSignalSpy exitClicks(form.exitButton, &QPushButton::clicked);
-        form.exitButton->setFocus();
-        QTest::keyClick(form.exitButton, key);
+        QSignalSpy exitClicks(part<QPushButton>(window, "btnExit"), &QPushButton::clicked);
+        part<QPushButton>(window, "btnExit")->setFocus();
+        QTest::keyClick(part<QPushButton>(window, "btnExit"), key);
         // A button clicked by Space goes down on the press and up on the release.
         EXPECT_EQ(exitClicks.size(), 1);
 
-        QSignalSpy labelClicks(form.shadowColorLabel, &ClickableLabel::clicked);
-        QTest::keyClick(form.shadowColorLabel, key);
+        QSignalSpy labelClicks(part<ClickableLabel>(window, "Label14"), &ClickableLabel::clicked);
+        QTest::keyClick(part<ClickableLabel>(window, "Label14"), key);
         EXPECT_EQ(labelClicks.size(), 1);
     }
     // Other keys do nothing.
-    QSignalSpy labelClicks(form.topColorLabel, &ClickableLabel::clicked);
-    QTest::keyClick(form.topColorLabel, Qt::Key_A);
+    QSignalSpy labelClicks(part<ClickableLabel>(window, "Label20"), &ClickableLabel::clicked);
+    QTest::keyClick(part<ClickableLabel>(window, "Label20"), Qt::Key_A);
     EXPECT_EQ(labelClicks.size(), 0);
 }
 
 TEST_F(MainWindowTest, ScreenReadersNameEveryFieldAndSeeColourLabelsAsButtons)
 {
     const std::pair<QLineEdit*, const char*> names[] = {
-        {form.captionEdit, "Текст для подписи картинки"},
-        {form.coverWidthEdit, "Ширина"},
-        {form.topRedEdit, "Цвет фона сверху, красный"},
-        {form.bottomGreenEdit, "Цвет фона снизу, зелёный"},
-        {form.transparentBlueEdit, "Прозрачный цвет, синий"},
-        {form.reflectionLengthEdit, "Длина затенения"},
-        {form.startShadingEdit, "Начальное затенение"},
-        {form.shadowAngleEdit, "Угол наклона от вертикали"},
-        {form.shadowRedEdit, "Цвет тени, красный"},
+        {part<QLineEdit>(window, "InnerText"), "Текст для подписи картинки"},
+        {part<QLineEdit>(window, "txtWide"), "Ширина"},
+        {part<QLineEdit>(window, "txtTopRed"), "Цвет фона сверху, красный"},
+        {part<QLineEdit>(window, "txtBottomGreen"), "Цвет фона снизу, зелёный"},
+        {part<QLineEdit>(window, "txtTransBlue"), "Прозрачный цвет, синий"},
+        {part<QLineEdit>(window, "txtMirrorLen"), "Длина затенения"},
+        {part<QLineEdit>(window, "txtStartShading"), "Начальное затенение"},
+        {part<QLineEdit>(window, "txtAngle"), "Угол наклона от вертикали"},
+        {part<QLineEdit>(window, "txtShadRed"), "Цвет тени, красный"},
     };
     for (const auto& [edit, name] : names)
         EXPECT_EQ(edit->accessibleName(), QString::fromUtf8(name)) << name;
     for (int i = 0; i < FieldCount; ++i)
-        EXPECT_FALSE(form.field(Field(i))->accessibleName().isEmpty()) << i;
+        EXPECT_FALSE(window.field(Field(i))->accessibleName().isEmpty()) << i;
 
-    QAccessibleInterface* label = QAccessible::queryAccessibleInterface(form.shadowColorLabel);
+    QAccessibleInterface* label =
+        QAccessible::queryAccessibleInterface(part<ClickableLabel>(window, "Label14"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->role(), QAccessible::Button);
     EXPECT_EQ(label->text(QAccessible::Name), QStringLiteral("Цвет тени"));
     QAccessibleActionInterface* actions = label->actionInterface();
     ASSERT_NE(actions, nullptr);
-    QSignalSpy clicks(form.shadowColorLabel, &ClickableLabel::clicked);
+    QSignalSpy clicks(part<ClickableLabel>(window, "Label14"), &ClickableLabel::clicked);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.size(), 1);
 }
@@ -443,15 +542,18 @@ int ringPixels(QWidget* widget)
 
 TEST_F(MainWindowTest, TheFocusedControlCarriesABrightRing)
 {
-    form.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    form.colorsPanel->show();
-    for (QWidget* control : std::initializer_list<QWidget*>{form.exitButton, form.captionEdit,
-                                                            form.topColorLabel, form.topRedEdit}) {
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    part<BevelPanel>(window, "Colors")->show();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             part<QPushButton>(window, "btnExit"), part<QLineEdit>(window, "InnerText"),
+             part<ClickableLabel>(window, "Label20"), part<QLineEdit>(window, "txtTopRed")}) {
         SCOPED_TRACE(control->objectName().toStdString());
         control->parentWidget()->show();
-        (control == form.exitButton ? static_cast<QWidget*>(form.captionEdit) : form.exitButton)
+        (control == part<QPushButton>(window, "btnExit")
+             ? static_cast<QWidget*>(part<QLineEdit>(window, "InnerText"))
+             : part<QPushButton>(window, "btnExit"))
             ->setFocus();
         ASSERT_FALSE(control->hasFocus());
         const int unfocused = ringPixels(control);
@@ -466,19 +568,19 @@ TEST_F(MainWindowTest, TheFocusedControlCarriesABrightRing)
 
 TEST_F(MainWindowTest, HintsAreToolTips)
 {
-    EXPECT_EQ(form.previewView->toolTip(),
+    EXPECT_EQ(part<PreviewView>(window, "Preview")->toolTip(),
               QStringLiteral("Нажмите и удерживайте кнопку мыши, чтобы переместить картинку"));
-    for (QLabel* label :
-         {static_cast<QLabel*>(form.topColorLabel), static_cast<QLabel*>(form.bottomColorLabel),
-          static_cast<QLabel*>(form.transparentColorLabel),
-          static_cast<QLabel*>(form.shadowColorLabel)})
+    for (QLabel* label : {static_cast<QLabel*>(part<ClickableLabel>(window, "Label20")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label13")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label15")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label14"))})
         EXPECT_EQ(label->toolTip(), QStringLiteral("Для изменения цвета, щелкните сюда"));
-    EXPECT_EQ(form.captionLabel->toolTip(), QString());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Label2")->toolTip(), QString());
 }
 
 TEST_F(MainWindowTest, BackdropIsTheLiftedGradientOneColourPerRow)
 {
-    const Surface& bg = form.backdropView->bitmap();
+    const Surface& bg = part<BitmapView>(window, "BG")->bitmap();
     ASSERT_EQ(bg.width(), 640);
     ASSERT_EQ(bg.height(), 480);
     EXPECT_EQ(pixelAt(bg, 0, 0), QColor(0, 64, 0));
@@ -504,33 +606,35 @@ TEST_F(MainWindowTest, BackdropIsTheLiftedGradientOneColourPerRow)
 
 TEST_F(MainWindowTest, BackdropShowsBehindTheLabelsAndStaysWhenFieldsChange)
 {
-    form.topRedEdit->setText(QStringLiteral("255"));
-    form.bottomBlueEdit->setText(QStringLiteral("0"));
-    const QImage shot = form.grab().toImage();
+    part<QLineEdit>(window, "txtTopRed")->setText(QStringLiteral("255"));
+    part<QLineEdit>(window, "txtBottomBlue")->setText(QStringLiteral("0"));
+    const QImage shot = window.grab().toImage();
     // Left of the picture area and above the version label: the backdrop.
     EXPECT_EQ(shot.pixelColor(10, 240), QColor(46, 106, 78));
     EXPECT_EQ(shot.pixelColor(639, 0), QColor(0, 64, 0));
     // Inside the fitted welcome picture something else shows.
-    const QRect picture = form.welcomeView->fittedRect().translated(form.welcomeView->pos());
+    const QRect picture = part<FittedPictureView>(window, "Image1")
+                              ->fittedRect()
+                              .translated(part<FittedPictureView>(window, "Image1")->pos());
     EXPECT_NE(shot.pixelColor(picture.center()), QColor(46, 106, 78));
     // Above and below the fitted picture welcomeView is transparent.
     EXPECT_EQ(shot.pixelColor(picture.center().x(), picture.top() - 1),
-              pixelAt(form.backdropView->bitmap(), 0, picture.top() - 1));
+              pixelAt(part<BitmapView>(window, "BG")->bitmap(), 0, picture.top() - 1));
 }
 
 TEST_F(MainWindowTest, ColourLabelsShowThePointingHandAndNoOtherLabelDoes)
 {
-    for (QLabel* label :
-         {static_cast<QLabel*>(form.topColorLabel), static_cast<QLabel*>(form.bottomColorLabel),
-          static_cast<QLabel*>(form.transparentColorLabel),
-          static_cast<QLabel*>(form.shadowColorLabel)}) {
+    for (QLabel* label : {static_cast<QLabel*>(part<ClickableLabel>(window, "Label20")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label13")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label15")),
+                          static_cast<QLabel*>(part<ClickableLabel>(window, "Label14"))}) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_TRUE(label->testAttribute(Qt::WA_SetCursor));
         EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
     }
-    for (QLabel* label :
-         {static_cast<QLabel*>(form.captionLabel), static_cast<QLabel*>(form.titleLabel),
-          static_cast<QLabel*>(form.pageNameLabel)}) {
+    for (QLabel* label : {static_cast<QLabel*>(part<AutoSizeLabel>(window, "Label2")),
+                          static_cast<QLabel*>(part<AutoSizeLabel>(window, "Caption")),
+                          static_cast<QLabel*>(part<AutoSizeLabel>(window, "CurCaption"))}) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_FALSE(label->testAttribute(Qt::WA_SetCursor));
     }
@@ -549,10 +653,11 @@ TEST_F(MainWindowTest, CaptionsAreDrawnWithAtLeast1Point4TimesTheInkOfTheRegular
                 ink += qGray(image.pixel(x, y));
         return ink;
     };
-    for (AutoSizeLabel* caption : {form.pageNameLabel, form.titleLabel}) {
+    for (AutoSizeLabel* caption :
+         {part<AutoSizeLabel>(window, "CurCaption"), part<AutoSizeLabel>(window, "Caption")}) {
         SCOPED_TRACE(caption->text().toStdString());
         // A twin in the window's white, regular.
-        AutoSizeLabel regular(caption->text(), &form);
+        AutoSizeLabel regular(caption->text(), &window);
         QFont font = caption->font();
         font.setBold(false);
         regular.setFont(font);
@@ -565,40 +670,42 @@ TEST_F(MainWindowTest, CaptionsAreDrawnWithAtLeast1Point4TimesTheInkOfTheRegular
 
 TEST_F(MainWindowTest, CaptionResizesToANewText)
 {
-    const int before = form.titleLabel->width();
-    form.titleLabel->setText(QStringLiteral("Мастер создания обложек: picture.jpg"));
-    EXPECT_GT(form.titleLabel->width(), before);
-    EXPECT_EQ(form.titleLabel->size(), form.titleLabel->sizeHint());
-    EXPECT_EQ(form.titleLabel->pos(), QPoint(0, 0));
+    const int before = part<AutoSizeLabel>(window, "Caption")->width();
+    part<AutoSizeLabel>(window, "Caption")
+        ->setText(QStringLiteral("Мастер создания обложек: picture.jpg"));
+    EXPECT_GT(part<AutoSizeLabel>(window, "Caption")->width(), before);
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->size(),
+              part<AutoSizeLabel>(window, "Caption")->sizeHint());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->pos(), QPoint(0, 0));
     // Markup is not interpreted.
-    form.titleLabel->setText(QStringLiteral("<b>x</b>"));
-    EXPECT_EQ(form.titleLabel->textFormat(), Qt::PlainText);
+    part<AutoSizeLabel>(window, "Caption")->setText(QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->textFormat(), Qt::PlainText);
 }
 
 TEST_F(MainWindowTest, ColourLabelsReportALeftClick)
 {
-    form.colorsPanel->show();
-    QSignalSpy clicks(form.topColorLabel, &ClickableLabel::clicked);
-    QTest::mouseClick(form.topColorLabel, Qt::RightButton);
+    part<BevelPanel>(window, "Colors")->show();
+    QSignalSpy clicks(part<ClickableLabel>(window, "Label20"), &ClickableLabel::clicked);
+    QTest::mouseClick(part<ClickableLabel>(window, "Label20"), Qt::RightButton);
     EXPECT_EQ(clicks.size(), 0);
-    QTest::mouseClick(form.topColorLabel, Qt::LeftButton);
+    QTest::mouseClick(part<ClickableLabel>(window, "Label20"), Qt::LeftButton);
     EXPECT_EQ(clicks.size(), 1);
 }
 
 TEST_F(MainWindowTest, BoundHandlersShowFailuresAndGetThePreviewPosition)
 {
-    form.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.welcomeView->hide();
-    form.previewView->show();
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    part<FittedPictureView>(window, "Image1")->hide();
+    part<PreviewView>(window, "Preview")->show();
     QPoint got;
-    form.bindHandler(form.previewView, &PreviewView::mousePressed,
-                     [&](int x, int y, Qt::MouseButton) {
-                         got = QPoint(x, y);
-                         throw Failure(msg::notAnInteger(QStringLiteral("abc")));
-                     });
-    QTest::mousePress(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
-    QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
+    window.bindHandler(part<PreviewView>(window, "Preview"), &PreviewView::mousePressed,
+                       [&](int x, int y, Qt::MouseButton) {
+                           got = QPoint(x, y);
+                           throw Failure(msg::notAnInteger(QStringLiteral("abc")));
+                       });
+    QTest::mousePress(part<PreviewView>(window, "Preview"), Qt::LeftButton, {}, QPoint(140, 105));
+    QTest::mouseRelease(part<PreviewView>(window, "Preview"), Qt::LeftButton, {}, QPoint(140, 105));
     EXPECT_EQ(got, QPoint(140, 105));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'abc' is not a valid integer value.")});
 }
@@ -622,7 +729,8 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheEventLoopWithCodeZero)
         std::function<void(MainWindow&)> close;
     };
     const Case cases[] = {
-        {"Выход", [](MainWindow& f) { QTest::mouseClick(f.exitButton, Qt::LeftButton); }},
+        {"Выход",
+         [](MainWindow& f) { QTest::mouseClick(part<QPushButton>(f, "btnExit"), Qt::LeftButton); }},
         {"close box", [](MainWindow& f) { f.close(); }},
     };
     for (const Case& c : cases) {
@@ -642,65 +750,65 @@ TEST_F(MainWindowTest, ExitAndTheCloseBoxEndTheEventLoopWithCodeZero)
 TEST_F(MainWindowTest, ComponentsAreFoundByTheirNames)
 {
     const std::pair<const char*, QWidget*> named[] = {
-        {"BG", form.backdropView},
-        {"Preview", form.previewView},
-        {"CurCaption", form.pageNameLabel},
-        {"Image1", form.welcomeView},
-        {"Caption", form.titleLabel},
-        {"Label1", form.versionLabel},
-        {"btnForv", form.nextButton},
-        {"btnPrev", form.backButton},
-        {"btnExit", form.exitButton},
-        {"LoadImg", form.picturePanel},
-        {"btnOpen", form.openButton},
-        {"Label2", form.captionLabel},
-        {"InnerText", form.captionEdit},
-        {"SetSize", form.sizePanel},
-        {"Label3", form.sizePromptLabel},
-        {"Label4", form.widthLabel},
-        {"Label5", form.heightLabel},
-        {"txtWide", form.coverWidthEdit},
-        {"txtHigh", form.coverHeightEdit},
-        {"Colors", form.colorsPanel},
-        {"Label20", form.topColorLabel},
-        {"Label13", form.bottomColorLabel},
-        {"Label15", form.transparentColorLabel},
-        {"txtTopRed", form.topRedEdit},
-        {"txtBottomBlue", form.bottomBlueEdit},
-        {"txtTransGreen", form.transparentGreenEdit},
-        {"Mirrors", form.reflectionPanel},
-        {"Label7", form.reflectionLengthLabel},
-        {"Label8", form.startShadingLabel},
-        {"txtMirrorLen", form.reflectionLengthEdit},
-        {"txtStartShading", form.startShadingEdit},
-        {"Shadows", form.shadowPanel},
-        {"Label10", form.shadowLengthLabel},
-        {"Label11", form.shadowAngleLabel},
-        {"Label14", form.shadowColorLabel},
-        {"txtShadowLen", form.shadowLengthEdit},
-        {"txtAngle", form.shadowAngleEdit},
-        {"txtShadRed", form.shadowRedEdit},
+        {"BG", part<BitmapView>(window, "BG")},
+        {"Preview", part<PreviewView>(window, "Preview")},
+        {"CurCaption", part<AutoSizeLabel>(window, "CurCaption")},
+        {"Image1", part<FittedPictureView>(window, "Image1")},
+        {"Caption", part<AutoSizeLabel>(window, "Caption")},
+        {"Label1", part<AutoSizeLabel>(window, "Label1")},
+        {"btnForv", part<QPushButton>(window, "btnForv")},
+        {"btnPrev", part<QPushButton>(window, "btnPrev")},
+        {"btnExit", part<QPushButton>(window, "btnExit")},
+        {"LoadImg", part<BevelPanel>(window, "LoadImg")},
+        {"btnOpen", part<QPushButton>(window, "btnOpen")},
+        {"Label2", part<AutoSizeLabel>(window, "Label2")},
+        {"InnerText", part<QLineEdit>(window, "InnerText")},
+        {"SetSize", part<BevelPanel>(window, "SetSize")},
+        {"Label3", part<AutoSizeLabel>(window, "Label3")},
+        {"Label4", part<AutoSizeLabel>(window, "Label4")},
+        {"Label5", part<AutoSizeLabel>(window, "Label5")},
+        {"txtWide", part<QLineEdit>(window, "txtWide")},
+        {"txtHigh", part<QLineEdit>(window, "txtHigh")},
+        {"Colors", part<BevelPanel>(window, "Colors")},
+        {"Label20", part<ClickableLabel>(window, "Label20")},
+        {"Label13", part<ClickableLabel>(window, "Label13")},
+        {"Label15", part<ClickableLabel>(window, "Label15")},
+        {"txtTopRed", part<QLineEdit>(window, "txtTopRed")},
+        {"txtBottomBlue", part<QLineEdit>(window, "txtBottomBlue")},
+        {"txtTransGreen", part<QLineEdit>(window, "txtTransGreen")},
+        {"Mirrors", part<BevelPanel>(window, "Mirrors")},
+        {"Label7", part<AutoSizeLabel>(window, "Label7")},
+        {"Label8", part<AutoSizeLabel>(window, "Label8")},
+        {"txtMirrorLen", part<QLineEdit>(window, "txtMirrorLen")},
+        {"txtStartShading", part<QLineEdit>(window, "txtStartShading")},
+        {"Shadows", part<BevelPanel>(window, "Shadows")},
+        {"Label10", part<AutoSizeLabel>(window, "Label10")},
+        {"Label11", part<AutoSizeLabel>(window, "Label11")},
+        {"Label14", part<ClickableLabel>(window, "Label14")},
+        {"txtShadowLen", part<QLineEdit>(window, "txtShadowLen")},
+        {"txtAngle", part<QLineEdit>(window, "txtAngle")},
+        {"txtShadRed", part<QLineEdit>(window, "txtShadRed")},
     };
     for (const auto& [name, widget] : named) {
         SCOPED_TRACE(name);
-        const QList<QWidget*> found = form.findChildren<QWidget*>(QLatin1String(name));
+        const QList<QWidget*> found = window.findChildren<QWidget*>(QLatin1String(name));
         EXPECT_EQ(found, QList<QWidget*>{widget});
     }
 }
 
 TEST_F(MainWindowTest, EventLoopGoesOnAfterAFailure)
 {
-    form.showCentred();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.bindHandler(form.openButton, &QPushButton::clicked,
-                     [] { throw Failure(msg::bitmapNotValid()); });
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.bindHandler(part<QPushButton>(window, "btnOpen"), &QPushButton::clicked,
+                       [] { throw Failure(msg::bitmapNotValid()); });
     const int code = runEventLoop([&] {
-        form.openButton->click();
-        form.exitButton->click();
+        part<QPushButton>(window, "btnOpen")->click();
+        part<QPushButton>(window, "btnExit")->click();
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(window.isVisible());
 }
 
 } // namespace

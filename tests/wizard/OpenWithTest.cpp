@@ -20,8 +20,9 @@ protected:
 
     void expectOpened(const QString& path, const QString& name)
     {
-        EXPECT_TRUE(form.nextButton->isEnabled());
-        EXPECT_EQ(form.titleLabel->text(), title + QStringLiteral(": ") + name);
+        EXPECT_TRUE(part<QPushButton>(window, "btnForv")->isEnabled());
+        EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(),
+                  title + QStringLiteral(": ") + name);
         EXPECT_EQ(run.openedPath(), path);
         EXPECT_EQ(picture().bitmap->width(), 200);
         EXPECT_EQ(picture().bitmap->height(), 150);
@@ -36,17 +37,17 @@ protected:
     bool drop(const QList<QUrl>& urls)
     {
         // Qt hands drags only to windows that take drops.
-        EXPECT_TRUE(form.acceptDrops());
+        EXPECT_TRUE(window.acceptDrops());
         QMimeData data;
         data.setUrls(urls);
         const QPoint at(100, 200);
         const qsizetype logged = dialogs.log().size();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form, &enter);
+        QApplication::sendEvent(&window, &enter);
         if (!enter.isAccepted())
             return false;
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form, &dropped);
+        QApplication::sendEvent(&window, &dropped);
         EXPECT_TRUE(dropped.isAccepted());
         // The picture opens once the drop is over.
         EXPECT_EQ(dialogs.log().size(), logged);
@@ -59,13 +60,13 @@ TEST_F(OpenWithTest, PictureOnTheCommandLineOpensOnceTheEventLoopRuns)
 {
     const QString path = writePicture(QStringLiteral("photo.bmp"), 200, 150);
     openPictureNamedIn({QStringLiteral("quillbox"), path}, run);
-    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
     QCoreApplication::processEvents();
     expectOpened(path, QStringLiteral("photo.bmp"));
 
     // The wizard goes on with it, and the cover is proposed under its name.
     forward();
-    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(page(), Page::Size);
 }
 
 TEST_F(OpenWithTest, RelativePathIsTakenFromTheCurrentFolder)
@@ -82,8 +83,8 @@ TEST_F(OpenWithTest, NoArgumentOpensNothing)
 {
     openPictureNamedIn({QStringLiteral("quillbox")}, run);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    EXPECT_EQ(form.titleLabel->text(), title);
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), title);
     EXPECT_TRUE(dialogs.log().isEmpty());
 }
 
@@ -93,8 +94,8 @@ TEST_F(OpenWithTest, PictureThatFailsShowsItsMessageOnceInTheErrorBox)
     openPictureNamedIn({QStringLiteral("quillbox"), junk}, run);
     QCoreApplication::processEvents();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    EXPECT_EQ(form.titleLabel->text(), title);
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), title);
     // Nothing was opened: the images are the empty ones of the start.
     EXPECT_EQ(picture().bitmap->width(), 0);
     EXPECT_EQ(run.composer().cover.bitmap->height(), 0);
@@ -107,8 +108,8 @@ TEST_F(OpenWithTest, MissingFileChangesNothing)
     openPictureNamedIn({QStringLiteral("quillbox"), missing}, run);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    EXPECT_EQ(form.titleLabel->text(), title);
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), title);
     EXPECT_TRUE(run.openedPath().isEmpty());
 }
 
@@ -123,7 +124,7 @@ TEST_F(OpenWithTest, DroppedFileThatFailsShowsItsMessage)
 {
     ASSERT_TRUE(drop({QUrl::fromLocalFile(writeJunk(QStringLiteral("notes.bmp")))}));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.nextButton->isEnabled());
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
 }
 
 TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)
@@ -146,7 +147,7 @@ TEST_F(OpenWithTest, OnlyOneLocalFileIsTakenAndOnlyOnTheFirstPage)
 
     openPicture(path);
     forward();
-    ASSERT_EQ(step(), 1);
+    ASSERT_EQ(page(), Page::Size);
     EXPECT_FALSE(drop({QUrl::fromLocalFile(other)}));
     EXPECT_EQ(run.openedPath(), path);
 }

@@ -83,10 +83,10 @@ TEST(PictureHit, BothRangesIncludeTheirFarEnd)
 class PreviewDragTest : public WizardFixture {
 protected:
     PreviewDrag& drag() { return run.preview(); }
-    QWindow* window() { return form.windowHandle(); }
+    QWindow* handle() { return window.windowHandle(); }
     // A preview position in the window's coordinates, for input through the
     // window, where the toolkit picks the receiver and keeps it after a press.
-    QPoint inWindow(QPoint previewPos) { return form.previewView->mapTo(&form, previewPos); }
+    QPoint inWindow(QPoint previewPos) { return previewView()->mapTo(&window, previewPos); }
     void place(int32_t left, int32_t top)
     {
         ImageRecord& p = run.composer().picture;
@@ -110,8 +110,8 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
     openPicture(writePicture(QStringLiteral("small.bmp"), 200, 100));
     type(Field::CoverWidth, QStringLiteral("700"));
     type(Field::CoverHeight, QStringLiteral("500"));
-    forwardTo(2);
-    ASSERT_EQ(form.previewView->size(), QSize(280, 200));
+    forwardTo(Page::Colors);
+    ASSERT_EQ(previewView()->size(), QSize(280, 200));
     place(300, 250);
 
     struct Case {
@@ -129,47 +129,47 @@ TEST_F(PreviewDragTest, PressMapsToTheCoverAndHitsTheInclusiveRanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "press at (" << c.at.x() << ", " << c.at.y() << ")");
         drag().dragging = false;
-        QTest::mousePress(form.previewView, Qt::LeftButton, {}, c.at);
+        QTest::mousePress(previewView(), Qt::LeftButton, {}, c.at);
         EXPECT_EQ(drag().dragging, c.drags);
         if (c.drags) {
             EXPECT_EQ(QPoint(drag().dragX, drag().dragY), c.cover);
         }
-        QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, c.at);
+        QTest::mouseRelease(previewView(), Qt::LeftButton, {}, c.at);
         EXPECT_FALSE(drag().dragging);
     }
 
     // x = 1 and y = 1 map to 2 (2.5 to even), x = 3 to 8 (7.5 to even); any button.
     place(0, 0);
-    QTest::mousePress(form.previewView, Qt::RightButton, {}, QPoint(1, 1));
+    QTest::mousePress(previewView(), Qt::RightButton, {}, QPoint(1, 1));
     EXPECT_TRUE(drag().dragging);
     EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(2, 2));
     // A press during a drag that hits starts it anew; one that misses leaves it.
-    QTest::mousePress(form.previewView, Qt::MiddleButton, {}, QPoint(3, 1));
+    QTest::mousePress(previewView(), Qt::MiddleButton, {}, QPoint(3, 1));
     EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(8, 2));
-    QTest::mousePress(form.previewView, Qt::LeftButton, {}, QPoint(270, 190));
+    QTest::mousePress(previewView(), Qt::LeftButton, {}, QPoint(270, 190));
     EXPECT_TRUE(drag().dragging);
     EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(8, 2));
-    QTest::mouseRelease(form.previewView, Qt::MiddleButton, {}, QPoint(3, 1));
+    QTest::mouseRelease(previewView(), Qt::MiddleButton, {}, QPoint(3, 1));
     EXPECT_FALSE(drag().dragging);
     // Let go of the other buttons too, so that no test after this one starts
     // with buttons held.
-    QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, QPoint(270, 190));
-    QTest::mouseRelease(form.previewView, Qt::RightButton, {}, QPoint(1, 1));
+    QTest::mouseRelease(previewView(), Qt::LeftButton, {}, QPoint(270, 190));
+    QTest::mouseRelease(previewView(), Qt::RightButton, {}, QPoint(1, 1));
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     const Surface centred = expectedCover({Step::Background, Step::Shadow, Step::Reflection});
-    ASSERT_EQ(form.previewView->size(), QSize(280, 210));
+    ASSERT_EQ(previewView()->size(), QSize(280, 210));
     expectPlaced(300, 225);
 
     // Through the window, so that the moves outside the preview, and outside
     // the window, reach the preview only through the grab of the press.
     const QPoint start(140, 105); // cover (400, 300)
-    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow(start));
+    QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow(start));
     ASSERT_TRUE(drag().dragging);
     const struct {
         QPoint at;
@@ -183,26 +183,26 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(testing::Message() << "move to (" << m.at.x() << ", " << m.at.y() << ")");
-        QTest::mouseMove(window(), inWindow(m.at));
+        QTest::mouseMove(handle(), inWindow(m.at));
         EXPECT_EQ(QPoint(drag().dragX, drag().dragY), m.cover);
         const QPoint offset = m.cover - QPoint(400, 300);
         expectPlaced(300 + offset.x(), 225 + offset.y());
         EXPECT_TRUE(
-            sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection},
-                                             offset.x(), offset.y())));
-        EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
+            samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection},
+                                              offset.x(), offset.y())));
+        EXPECT_EQ(previewView()->image(), scaledPreview(cover(), previewView()->size()));
     }
     expectPlaced(300, 225);
-    EXPECT_TRUE(sameCover(cover(), centred));
+    EXPECT_TRUE(samePixels(cover(), centred));
 
     // The release ends the drag; later moves, with no button, change nothing.
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow(start));
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(start));
     EXPECT_FALSE(drag().dragging);
     markPreview();
-    QTest::mouseMove(window(), inWindow({60, 60}));
-    QTest::mouseMove(window(), inWindow({61, 80}));
+    QTest::mouseMove(handle(), inWindow({60, 60}));
+    QTest::mouseMove(handle(), inWindow({61, 80}));
     expectPlaced(300, 225);
-    EXPECT_TRUE(sameCover(cover(), centred));
+    EXPECT_TRUE(samePixels(cover(), centred));
     EXPECT_TRUE(previewMarked());
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
@@ -210,26 +210,26 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
 TEST_F(PreviewDragTest, PressAndReleaseWithoutAMoveChangeNothing)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     const Surface before = cover();
-    const QImage preview = form.previewView->image();
-    QTest::mouseClick(form.previewView, Qt::LeftButton, {}, QPoint(140, 105));
+    const QImage preview = previewView()->image();
+    QTest::mouseClick(previewView(), Qt::LeftButton, {}, QPoint(140, 105));
     EXPECT_FALSE(drag().dragging);
-    EXPECT_TRUE(sameCover(cover(), before));
-    EXPECT_EQ(form.previewView->image(), preview);
+    EXPECT_TRUE(samePixels(cover(), before));
+    EXPECT_EQ(previewView()->image(), preview);
 }
 
 TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
 {
     openDefaultPicture();
-    forwardTo(2);
+    forwardTo(Page::Colors);
     // The first visit of the colours page: no pass has run, yet a drag shows
     // the whole composition.
-    ASSERT_TRUE(sameCover(cover(), expectedCover({})));
+    ASSERT_TRUE(samePixels(cover(), expectedCover({})));
     drag().startDrag(140, 105, Qt::LeftButton);
     drag().dragTo(140, 105, Qt::LeftButton);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
 
     // Same position, new fields of all three setting pages: all taken.
     type(Field::TopRed, QStringLiteral("90"));
@@ -238,41 +238,41 @@ TEST_F(PreviewDragTest, EveryMoveRecomposesAlsoWithoutAChangeOfPosition)
     drag().dragTo(140, 105, Qt::LeftButton);
     expectPlaced(300, 225);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), previewView()->size()));
 }
 
 TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
 {
     openDefaultPicture();
-    forwardTo(3);
-    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow({140, 105}));
+    forwardTo(Page::Reflection);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({140, 105}));
     type(Field::ShadowLength, QStringLiteral("1x"));
     markPreview();
-    QTest::mouseMove(window(), inWindow({150, 105})); // cover x 428.57 → 429
+    QTest::mouseMove(handle(), inWindow({150, 105})); // cover x 428.57 → 429
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1x' is not a valid integer value.")});
     EXPECT_FALSE(drag().dragging);
     expectPlaced(329, 225);
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the shadow pass failed.
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background}, 29, 0)));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background}, 29, 0)));
 
     // With the field mended, the button still held moves nothing until it is
     // pressed again: one error, not one per move.
     type(Field::ShadowLength, QStringLiteral("50"));
-    QTest::mouseMove(window(), inWindow({151, 105}));
+    QTest::mouseMove(handle(), inWindow({151, 105}));
     EXPECT_EQ(dialogs.errors().size(), 1);
     expectPlaced(329, 225);
     EXPECT_TRUE(previewMarked());
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({151, 105}));
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({151, 105}));
 
-    QTest::mousePress(window(), Qt::LeftButton, {}, inWindow({151, 105})); // 431.43 → 431
-    QTest::mouseMove(window(), inWindow({150, 105}));                      // 429
+    QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({151, 105})); // 431.43 → 431
+    QTest::mouseMove(handle(), inWindow({150, 105}));                      // 429
     expectPlaced(327, 225);
-    EXPECT_TRUE(sameCover(
+    EXPECT_TRUE(samePixels(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection}, 27, 0)));
     EXPECT_FALSE(previewMarked());
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, inWindow({150, 105}));
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({150, 105}));
     EXPECT_FALSE(drag().dragging);
 }
 
@@ -282,7 +282,7 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
 TEST_F(PreviewDragTest, AMoveWithoutTheDragsButtonEndsTheDrag)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     const Surface centred = cover();
     for (const Qt::MouseButtons held :
          {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::RightButton)}) {
@@ -292,10 +292,10 @@ TEST_F(PreviewDragTest, AMoveWithoutTheDragsButtonEndsTheDrag)
         markPreview();
         QMouseEvent move(QEvent::MouseMove, QPointF(170, 120), QPointF(170, 120), Qt::NoButton,
                          held, Qt::NoModifier);
-        QApplication::sendEvent(form.previewView, &move);
+        QApplication::sendEvent(previewView(), &move);
         EXPECT_FALSE(drag().dragging);
         expectPlaced(300, 225);
-        EXPECT_TRUE(sameCover(cover(), centred));
+        EXPECT_TRUE(samePixels(cover(), centred));
         EXPECT_TRUE(previewMarked());
     }
     // A drag held by another button goes on while that button is held.
@@ -321,15 +321,15 @@ public:
 TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     PaintCounter counter;
-    form.previewView->installEventFilter(&counter);
+    previewView()->installEventFilter(&counter);
     drag().showPreview();
     EXPECT_GE(counter.paints, 1);
-    form.previewView->removeEventFilter(&counter);
+    previewView()->removeEventFilter(&counter);
 
     // Every preview pixel is the cover pixel at (x × W ÷ w, y × H ÷ h), truncated.
-    const QImage& shown = form.previewView->image();
+    const QImage& shown = previewView()->image();
     ASSERT_EQ(shown.size(), QSize(280, 210));
     for (int y = 0; y < shown.height(); y += 7) {
         for (int x = 0; x < shown.width(); x += 3) {

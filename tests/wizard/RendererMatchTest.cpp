@@ -46,23 +46,23 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     };
     for (const auto& [field, text] : texts)
         type(field, QString::fromUtf8(text));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
 
     // Drag the picture through the window: press on it, move in steps, release.
-    QWindow* window = form.windowHandle();
-    const auto inWindow = [&](QPoint p) { return form.previewView->mapTo(&form, p); };
-    QTest::mousePress(window, Qt::LeftButton, {}, inWindow({140, 105}));
+    QWindow* handle = window.windowHandle();
+    const auto inWindow = [&](QPoint p) { return previewView()->mapTo(&window, p); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, inWindow({140, 105}));
     ASSERT_TRUE(run.preview().dragging);
     const QPoint start(run.preview().dragX, run.preview().dragY);
     for (const QPoint p : {QPoint(150, 110), QPoint(175, 96), QPoint(181, 91)})
-        QTest::mouseMove(window, inWindow(p));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow({181, 91}));
+        QTest::mouseMove(handle, inWindow(p));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow({181, 91}));
     const QPoint offset = QPoint(run.preview().dragX, run.preview().dragY) - start;
     ASSERT_NE(offset, QPoint(0, 0));
 
     const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));
@@ -98,7 +98,7 @@ TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
     type(Field::TopGreen, QStringLiteral("90"));
     const QString saved = dir.filePath(QStringLiteral("from the wizard.png"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.png"));
@@ -123,11 +123,11 @@ TEST_F(RendererMatchTest, APngWithTransparencyOpenedBeforeItsColourIsChosenSaves
     openPicture(png);
     type(Field::TransparentRed, QStringLiteral("0"));
     type(Field::TransparentGreen, QStringLiteral("128"));
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     type(Field::TransparentBlue, QStringLiteral("200"));
     const QString saved = dir.filePath(QStringLiteral("from the wizard.bmp"));
     dialogs.answerSave(saved);
-    forwardTo(6);
+    forwardTo(Page::Saved);
     ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
     const QString rendered = dir.filePath(QStringLiteral("from the renderer.bmp"));

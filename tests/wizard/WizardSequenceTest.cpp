@@ -28,11 +28,11 @@ protected:
             type(field, QString::fromUtf8(text));
     }
 
-    void expectPage(int wantStep, const QString& name, QWidget* panel, bool forv, bool prev,
+    void expectPage(Page wantPage, const QString& name, QWidget* panel, bool forv, bool prev,
                     bool previewShown)
     {
-        EXPECT_EQ(step(), wantStep);
-        EXPECT_EQ(form.pageNameLabel->text(), name);
+        EXPECT_EQ(page(), wantPage);
+        EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->text(), name);
         const QList<QWidget*> shown = visiblePanels();
         if (panel == nullptr) {
             EXPECT_TRUE(shown.isEmpty());
@@ -40,15 +40,15 @@ protected:
             EXPECT_EQ(shown, QList<QWidget*>{panel});
             EXPECT_EQ(panel->geometry(), QRect(332, 69, 300, 370));
         }
-        EXPECT_EQ(form.nextButton->isEnabled(), forv);
-        EXPECT_EQ(form.backButton->isEnabled(), prev);
-        EXPECT_EQ(form.previewView->isVisibleTo(&form), previewShown);
-        EXPECT_EQ(form.welcomeView->isVisibleTo(&form), !previewShown);
+        EXPECT_EQ(part<QPushButton>(window, "btnForv")->isEnabled(), forv);
+        EXPECT_EQ(part<QPushButton>(window, "btnPrev")->isEnabled(), prev);
+        EXPECT_EQ(previewView()->isVisibleTo(&window), previewShown);
+        EXPECT_EQ(part<FittedPictureView>(window, "Image1")->isVisibleTo(&window), !previewShown);
     }
 
     void expectPreviewShowsTheCover()
     {
-        EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), form.previewView->size()));
+        EXPECT_EQ(previewView()->image(), scaledPreview(cover(), previewView()->size()));
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
     enum Click { Opened, Forward, Back };
     struct State {
         Click click;
-        int step;
+        Page page;
         QString name;
         QWidget* panel;
         bool forv, prev, preview;
@@ -75,40 +75,56 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         return [this, steps] { return expectedCover(steps); };
     };
     const State states[] = {
-        {Opened, 0, pageName(Page::Picture), form.picturePanel, true, false, false, {}, false},
-        {Forward, 1, pageName(Page::Size), form.sizePanel, true, true, false, {}, false},
-        {Forward, 2, pageName(Page::Colors), form.colorsPanel, true, true, true, composed({}),
-         true},
-        {Forward, 3, pageName(Page::Reflection), form.reflectionPanel, true, true, true,
-         composed({S::Background}), true},
-        {Forward, 4, pageName(Page::Shadow), form.shadowPanel, true, true, true,
-         composed({S::Background, S::Reflection}), true},
-        {Forward, 5, pageName(Page::Save), nullptr, true, true, true,
+        {Opened,
+         Page::Picture,
+         pageName(Page::Picture),
+         part<BevelPanel>(window, "LoadImg"),
+         true,
+         false,
+         false,
+         {},
+         false},
+        {Forward,
+         Page::Size,
+         pageName(Page::Size),
+         part<BevelPanel>(window, "SetSize"),
+         true,
+         true,
+         false,
+         {},
+         false},
+        {Forward, Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true,
+         true, true, composed({}), true},
+        {Forward, Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+         true, true, true, composed({S::Background}), true},
+        {Forward, Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+         true, true, composed({S::Background, S::Reflection}), true},
+        {Forward, Page::Save, pageName(Page::Save), nullptr, true, true, true,
          composed({S::Background, S::Shadow, S::Reflection}), true},
-        {Forward, 6, pageName(Page::Save), nullptr, false, true, true,
+        {Forward, Page::Saved, pageName(Page::Save), nullptr, false, true, true,
          composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
-        {Back, 5, pageName(Page::Save), nullptr, false, true, true,
+        {Back, Page::Save, pageName(Page::Save), nullptr, false, true, true,
          composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
-        {Back, 4, pageName(Page::Shadow), form.shadowPanel, true, true, true,
-         composed({S::Background, S::Shadow, S::Reflection}), true},
-        {Back, 3, pageName(Page::Reflection), form.reflectionPanel, true, true, true,
-         composed({S::Background, S::Reflection}), true},
-        {Back, 2, pageName(Page::Colors), form.colorsPanel, true, true, true,
-         composed({S::Background}), true},
+        {Back, Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+         true, true, composed({S::Background, S::Shadow, S::Reflection}), true},
+        {Back, Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+         true, true, true, composed({S::Background, S::Reflection}), true},
+        {Back, Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+         true, composed({S::Background}), true},
         // Hidden now, the preview is still redrawn from the cover as it stands.
-        {Back, 1, pageName(Page::Size), form.sizePanel, true, true, false,
-         composed({S::Background}), true},
-        {Back, 0, pageName(Page::Picture), form.picturePanel, true, false, false,
-         composed({S::Background}), true},
+        {Back, Page::Size, pageName(Page::Size), part<BevelPanel>(window, "SetSize"), true, true,
+         false, composed({S::Background}), true},
+        {Back, Page::Picture, pageName(Page::Picture), part<BevelPanel>(window, "LoadImg"), true,
+         false, false, composed({S::Background}), true},
     };
     for (const State& s : states) {
         SCOPED_TRACE(QStringLiteral("%1 to step %2")
                          .arg(s.click == Forward ? "forward"
                               : s.click == Back  ? "back"
                                                  : "open")
-                         .arg(s.step)
+                         .arg(int(s.page))
                          .toStdString());
-        if (s.click == Forward && s.step == 6)
+        if (s.click == Forward && s.page == Page::Saved)
             dialogs.answerSave(savedPath);
         markPreview();
         if (s.click == Forward)
@@ -116,13 +132,13 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
         else if (s.click == Back)
             back();
         ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
-        expectPage(s.step, s.name, s.panel, s.forv, s.prev, s.preview);
-        EXPECT_TRUE(sameCover(cover(), s.cover ? s.cover() : Surface(800, 600)));
+        expectPage(s.page, s.name, s.panel, s.forv, s.prev, s.preview);
+        EXPECT_TRUE(samePixels(cover(), s.cover ? s.cover() : Surface(800, 600)));
         if (s.redrawn)
             expectPreviewShowsTheCover();
         else
             EXPECT_TRUE(previewMarked());
-        if (s.click == Forward && s.step == 6) {
+        if (s.click == Forward && s.page == Page::Saved) {
             QFile saved(savedPath);
             ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
             EXPECT_EQ(saved.readAll(), encodeCoverBmp(cover()));
@@ -137,22 +153,23 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
 
 TEST_F(WizardSequenceTest, OpeningEnablesForwardAndNamesTheFileOnlyWhenThePictureOpens)
 {
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    const QString before = form.titleLabel->text();
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    const QString before = part<AutoSizeLabel>(window, "Caption")->text();
 
     dialogs.cancelOpen();
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnOpen"), Qt::LeftButton);
     openPicture(writeJunk(QStringLiteral("notes.bmp")));
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_FALSE(form.nextButton->isEnabled());
-    EXPECT_EQ(form.titleLabel->text(), before);
+    EXPECT_FALSE(part<QPushButton>(window, "btnForv")->isEnabled());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), before);
 
     openDefaultPicture();
-    EXPECT_TRUE(form.nextButton->isEnabled());
+    EXPECT_TRUE(part<QPushButton>(window, "btnForv")->isEnabled());
     // The file's name only, not its folders.
-    EXPECT_EQ(form.titleLabel->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(),
+              QStringLiteral("Мастер создания обложек: picture.bmp"));
     EXPECT_EQ(run.openedPath(), picturePath);
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(page(), Page::Picture);
 }
 
 TEST_F(WizardSequenceTest, ALongFileNameIsShortenedInTheTitleAndWholeInItsTooltip)
@@ -161,35 +178,36 @@ TEST_F(WizardSequenceTest, ALongFileNameIsShortenedInTheTitleAndWholeInItsToolti
                                         "программы с очень длинным названием.bmp");
     openPicture(writePicture(name, 200, 150));
     const QString title = QStringLiteral("Мастер создания обложек: ") + name;
-    const QString shown = form.titleLabel->text();
+    const QString shown = part<AutoSizeLabel>(window, "Caption")->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Мастер создания обложек: Снимок")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral(".bmp")));
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
-    EXPECT_LE(form.titleLabel->geometry().right(), form.width() - 1);
-    EXPECT_EQ(form.titleLabel->toolTip(), title);
+    EXPECT_LE(part<AutoSizeLabel>(window, "Caption")->geometry().right(), window.width() - 1);
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->toolTip(), title);
 
     // A name that fits is shown whole, with no tooltip.
     openDefaultPicture();
-    EXPECT_EQ(form.titleLabel->text(), QStringLiteral("Мастер создания обложек: picture.bmp"));
-    EXPECT_TRUE(form.titleLabel->toolTip().isEmpty());
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(),
+              QStringLiteral("Мастер создания обложек: picture.bmp"));
+    EXPECT_TRUE(part<AutoSizeLabel>(window, "Caption")->toolTip().isEmpty());
 }
 
 TEST_F(WizardSequenceTest, EnterInAFieldGoesForwardWhereForwardIsEnabled)
 {
     // Before a picture is opened "Далее >" is disabled: Enter does nothing.
-    QTest::keyClick(form.captionEdit, Qt::Key_Return);
-    EXPECT_EQ(step(), 0);
+    QTest::keyClick(part<QLineEdit>(window, "InnerText"), Qt::Key_Return);
+    EXPECT_EQ(page(), Page::Picture);
     openDefaultPicture();
-    QTest::keyClick(form.captionEdit, Qt::Key_Return);
-    EXPECT_EQ(step(), 1);
+    QTest::keyClick(part<QLineEdit>(window, "InnerText"), Qt::Key_Return);
+    EXPECT_EQ(page(), Page::Size);
     type(Field::CoverWidth, QStringLiteral("640"));
-    QTest::keyClick(form.coverWidthEdit, Qt::Key_Enter);
-    EXPECT_EQ(step(), 2);
+    QTest::keyClick(part<QLineEdit>(window, "txtWide"), Qt::Key_Enter);
+    EXPECT_EQ(page(), Page::Colors);
     EXPECT_EQ(run.composer().cover.width, 640);
     // A failing field keeps the page, as the button does.
     type(Field::TopRed, QStringLiteral("x"));
-    QTest::keyClick(form.topRedEdit, Qt::Key_Return);
-    EXPECT_EQ(step(), 2);
+    QTest::keyClick(part<QLineEdit>(window, "txtTopRed"), Qt::Key_Return);
+    EXPECT_EQ(page(), Page::Colors);
     EXPECT_EQ(dialogs.errors().size(), 1);
 }
 
@@ -197,46 +215,49 @@ TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
 {
     back();
     forward();
-    EXPECT_EQ(step(), 0);
+    EXPECT_EQ(page(), Page::Picture);
     openDefaultPicture();
     dialogs.cancelSave();
-    forwardTo(6);
+    forwardTo(Page::Saved);
     const Surface before = cover();
     forward();
-    EXPECT_EQ(step(), 6);
-    EXPECT_TRUE(sameCover(cover(), before));
+    EXPECT_EQ(page(), Page::Saved);
+    EXPECT_TRUE(samePixels(cover(), before));
 }
 
 TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColoursPageWholeWithTheFieldFocused)
 {
     openDefaultPicture();
-    forwardTo(2);
-    form.activateWindow();
+    forwardTo(Page::Colors);
+    window.activateWindow();
     type(Field::TopRed, QStringLiteral("1a"));
     markPreview();
     forward();
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("'1a' is not a valid integer value.")});
     // The page stays as it was, its panel shown, and the failing field has
     // the focus with its text selected, ready to be typed over.
-    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
     EXPECT_TRUE(previewMarked());
-    EXPECT_EQ(form.focusWidget(), form.topRedEdit);
-    EXPECT_EQ(form.topRedEdit->selectedText(), QStringLiteral("1a"));
+    EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtTopRed"));
+    EXPECT_EQ(part<QLineEdit>(window, "txtTopRed")->selectedText(), QStringLiteral("1a"));
     // Forward again repeats the same failing transition.
     forward();
     EXPECT_EQ(dialogs.errors().size(), 2);
-    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
 
     type(Field::TopRed, QStringLiteral("12"));
     forward();
-    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
     EXPECT_EQ(dialogs.errors().size(), 2);
 }
 
 TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     type(Field::ReflectionLength, QStringLiteral("long"));
     markPreview();
     back();
@@ -244,27 +265,30 @@ TEST_F(WizardSequenceTest, BackArrivesOnTheTargetPageAlsoWhenItsPassesFail)
               QStringList{QStringLiteral("'long' is not a valid integer value.")});
     // The reflection page is entered, with its failing field focused; the
     // preview is not redrawn.
-    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
-    EXPECT_EQ(form.focusWidget(), form.reflectionLengthEdit);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
+    EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtMirrorLen"));
     EXPECT_TRUE(previewMarked());
     // The background pass ran before the reflection pass failed.
-    EXPECT_TRUE(sameCover(cover(), expectedCover({Step::Background})));
+    EXPECT_TRUE(samePixels(cover(), expectedCover({Step::Background})));
 
     // A field on an earlier page: going back reaches it.
     type(Field::ReflectionLength, QStringLiteral("200"));
     type(Field::BottomGreen, QStringLiteral("g"));
     forward();
-    expectPage(3, pageName(Page::Reflection), form.reflectionPanel, true, true, true);
+    expectPage(Page::Reflection, pageName(Page::Reflection), part<BevelPanel>(window, "Mirrors"),
+               true, true, true);
     back();
-    expectPage(2, pageName(Page::Colors), form.colorsPanel, true, true, true);
-    EXPECT_EQ(form.focusWidget(), form.bottomGreenEdit);
+    expectPage(Page::Colors, pageName(Page::Colors), part<BevelPanel>(window, "Colors"), true, true,
+               true);
+    EXPECT_EQ(window.focusWidget(), part<QLineEdit>(window, "txtBottomGreen"));
     EXPECT_EQ(dialogs.errors().size(), 3);
 }
 
 TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
 {
     openDefaultPicture();
-    forwardTo(5);
+    forwardTo(Page::Save);
     // A folder that is a regular file: the cover file cannot be created, even as root.
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
     QFile file(blocker);
@@ -277,8 +301,8 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     EXPECT_TRUE(dialogs.errors().front().startsWith(
         QStringLiteral("Cannot create file \"%1\". ").arg(badPath)))
         << dialogs.errors().front().toStdString();
-    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
-    EXPECT_TRUE(sameCover(
+    expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
+    EXPECT_TRUE(samePixels(
         cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit})));
 
     // A second failure, then a save that works: the credit line is where it
@@ -289,10 +313,10 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
-    EXPECT_TRUE(sameCover(cover(), credited));
+    EXPECT_TRUE(samePixels(cover(), credited));
     QFile saved(goodPath);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), encodeCoverBmp(credited));
@@ -302,26 +326,26 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
 TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
 {
     openDefaultPicture();
-    forwardTo(4);
+    forwardTo(Page::Shadow);
     back();
     back();
     back();
     back();
-    ASSERT_EQ(step(), 0);
+    ASSERT_EQ(page(), Page::Picture);
     const Surface composed = cover();
-    const QString title = form.titleLabel->text();
+    const QString title = part<AutoSizeLabel>(window, "Caption")->text();
     const QString opened = picturePath;
     openPicture(writeJunk(QStringLiteral("notes.bmp")));
     picturePath = opened; // the picture the wizard goes on with
     EXPECT_EQ(dialogs.errors(), QStringList{QStringLiteral("Bitmap image is not valid.")});
-    EXPECT_TRUE(sameCover(cover(), composed));
-    EXPECT_EQ(form.titleLabel->text(), title);
+    EXPECT_TRUE(samePixels(cover(), composed));
+    EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->text(), title);
     EXPECT_EQ(run.openedPath(), opened);
 
     // The wizard goes on with the picture the user had.
-    forwardTo(5);
+    forwardTo(Page::Save);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     dialogs.cancelSave();
     forward();
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
@@ -330,43 +354,44 @@ TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
 TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShown)
 {
     openDefaultPicture();
-    forwardTo(5);
-    const QImage beforeSave = form.previewView->image();
+    forwardTo(Page::Save);
+    const QImage beforeSave = previewView()->image();
     dialogs.cancelSave();
     forward();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
-    EXPECT_TRUE(sameCover(cover(), credited));
-    EXPECT_EQ(form.previewView->image(), scaledPreview(credited, form.previewView->size()));
-    EXPECT_NE(form.previewView->image(), beforeSave);
+    EXPECT_TRUE(samePixels(cover(), credited));
+    EXPECT_EQ(previewView()->image(), scaledPreview(credited, previewView()->size()));
+    EXPECT_NE(previewView()->image(), beforeSave);
 
     // Back twice: the first changes only the step, the second recomposes
     // without the credit; saving again then takes "Далее >" twice.
     back();
-    expectPage(5, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Save, pageName(Page::Save), nullptr, false, true, true);
     back();
-    expectPage(4, pageName(Page::Shadow), form.shadowPanel, true, true, true);
+    expectPage(Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
+               true, true);
     forward();
-    expectPage(5, pageName(Page::Save), nullptr, true, true, true);
+    expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(
-        sameCover(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
     dialogs.cancelSave();
     forward();
-    expectPage(6, pageName(Page::Save), nullptr, false, true, true);
-    EXPECT_TRUE(sameCover(cover(), credited));
+    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
+    EXPECT_TRUE(samePixels(cover(), credited));
 }
 
 TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
 {
     openDefaultPicture();
-    forwardTo(3);
+    forwardTo(Page::Reflection);
     PreviewDrag& drag = run.preview();
-    const QPoint centre(form.previewView->width() / 2, form.previewView->height() / 2);
-    QTest::mousePress(form.previewView, Qt::LeftButton, {}, centre);
-    QTest::mouseMove(form.previewView, centre + QPoint(-40, 25));
-    QTest::mouseRelease(form.previewView, Qt::LeftButton, {}, centre + QPoint(-40, 25));
+    const QPoint centre(previewView()->width() / 2, previewView()->height() / 2);
+    QTest::mousePress(previewView(), Qt::LeftButton, {}, centre);
+    QTest::mouseMove(previewView(), centre + QPoint(-40, 25));
+    QTest::mouseRelease(previewView(), Qt::LeftButton, {}, centre + QPoint(-40, 25));
     ASSERT_FALSE(drag.dragging);
     ASSERT_NE(picture().left, 300);
 
@@ -382,20 +407,20 @@ TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
 TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
 {
     openDefaultPicture();
-    ASSERT_EQ(form.previewView->geometry(), QRect(30, 57, 280, 363));
-    const int outerWidth = form.frameGeometry().width();
-    const int outerHeight = form.frameGeometry().height();
+    ASSERT_EQ(previewView()->geometry(), QRect(30, 57, 280, 363));
+    const int outerWidth = window.frameGeometry().width();
+    const int outerHeight = window.frameGeometry().height();
     // On the offscreen platform the window may have no frame.
     ASSERT_GE(outerWidth, 640);
     ASSERT_GE(outerHeight, 480);
-    const int captionHeight = form.titleLabel->height();
+    const int captionHeight = part<AutoSizeLabel>(window, "Caption")->height();
 
     // 800 × 600: the height is refitted from the width, then centred.
-    forwardTo(2);
-    EXPECT_EQ(form.previewView->geometry(),
+    forwardTo(Page::Colors);
+    EXPECT_EQ(previewView()->geometry(),
               QRect(30, (outerHeight + captionHeight - 210) / 2, 280, 210));
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(280, 210)));
-    const int top = form.previewView->y();
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(280, 210)));
+    const int top = previewView()->y();
 
     // 600 × 800: the width from the height that the first fit left; 157.5
     // goes to the even 158.
@@ -403,30 +428,30 @@ TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
     type(Field::CoverWidth, QStringLiteral("600"));
     type(Field::CoverHeight, QStringLiteral("800"));
     forward();
-    EXPECT_EQ(form.previewView->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
+    EXPECT_EQ(previewView()->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
     // The resized preview is filled completely by the next redraw.
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(158, 210)));
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(158, 210)));
 
     // Landscape again: the height from the narrowed width.
     back();
     type(Field::CoverWidth, QStringLiteral("800"));
     type(Field::CoverHeight, QStringLiteral("600"));
     forward();
-    EXPECT_EQ(form.previewView->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(158, 118)));
+    EXPECT_EQ(previewView()->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(158, 118)));
 }
 
 TEST_F(WizardSequenceTest, APreviewCollapsedByAnEmptyCoverComesBack)
 {
     openDefaultPicture();
-    const QRect initial = form.previewView->geometry();
-    const int outerWidth = form.frameGeometry().width();
+    const QRect initial = previewView()->geometry();
+    const int outerWidth = window.frameGeometry().width();
 
     // 800 × 0 collapses the preview's height; the background pass then fails.
     forward();
     type(Field::CoverHeight, QStringLiteral("0"));
     forward();
-    EXPECT_EQ(form.previewView->height(), 0);
+    EXPECT_EQ(previewView()->height(), 0);
     forward();
     EXPECT_EQ(dialogs.errors().size(), 1);
 
@@ -436,9 +461,9 @@ TEST_F(WizardSequenceTest, APreviewCollapsedByAnEmptyCoverComesBack)
     type(Field::CoverWidth, QStringLiteral("600"));
     type(Field::CoverHeight, QStringLiteral("800"));
     forward();
-    EXPECT_EQ(form.previewView->geometry(),
+    EXPECT_EQ(previewView()->geometry(),
               QRect((outerWidth - 300 - 272) / 2, initial.y(), 272, initial.height()));
-    EXPECT_EQ(form.previewView->image(), scaledPreview(cover(), QSize(272, initial.height())));
+    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(272, initial.height())));
 
     // Dragging maps through the fitted preview exactly: 181 × 800 ÷ 363 = 398.9.
     run.preview().startDrag(136, initial.height() / 2, Qt::LeftButton);

@@ -38,28 +38,6 @@ Surface composedCover(const FieldValues& fields, const QString& path,
     return std::move(*composer.cover.bitmap);
 }
 
-::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected)
-{
-    if (actual.width() != expected.width() || actual.height() != expected.height())
-        return ::testing::AssertionFailure()
-               << "size " << actual.width() << "x" << actual.height() << ", expected "
-               << expected.width() << "x" << expected.height();
-    for (int32_t y = 0; y < actual.height(); ++y) {
-        const uint8_t* a = actual.rowAddress(y);
-        const uint8_t* e = expected.rowAddress(y);
-        if (std::memcmp(a, e, size_t(actual.width()) * 3) == 0)
-            continue;
-        int32_t x = 0;
-        while (std::memcmp(a + 3 * x, e + 3 * x, 3) == 0)
-            ++x;
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is BGR " << int(a[3 * x]) << " "
-               << int(a[3 * x + 1]) << " " << int(a[3 * x + 2]) << ", expected " << int(e[3 * x])
-               << " " << int(e[3 * x + 1]) << " " << int(e[3 * x + 2]);
-    }
-    return ::testing::AssertionSuccess();
-}
-
 QImage scaledPreview(const Surface& cover, QSize size)
 {
     QImage image(size, QImage::Format_BGR888);
@@ -67,18 +45,18 @@ QImage scaledPreview(const Surface& cover, QSize size)
     return image;
 }
 
-FieldValues fieldValuesOf(const MainWindow& form)
+FieldValues fieldValuesOf(const MainWindow& window)
 {
     FieldValues values;
     for (int i = 0; i < FieldCount; ++i)
-        values.set(Field(i), form.fieldText(Field(i)));
+        values.set(Field(i), window.fieldText(Field(i)));
     return values;
 }
 
 WizardFixture::WizardFixture()
 {
-    form.showCentred();
-    if (!QTest::qWaitForWindowExposed(&form))
+    window.showCentred();
+    if (!QTest::qWaitForWindowExposed(&window))
         ADD_FAILURE() << "the window was not exposed";
 }
 
@@ -108,7 +86,7 @@ void WizardFixture::openPicture(const QString& path)
 {
     picturePath = path;
     dialogs.answerOpen(path);
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnOpen"), Qt::LeftButton);
 }
 
 void WizardFixture::openDefaultPicture()
@@ -118,54 +96,60 @@ void WizardFixture::openDefaultPicture()
 
 void WizardFixture::forward()
 {
-    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnForv"), Qt::LeftButton);
 }
 
 void WizardFixture::back()
 {
-    QTest::mouseClick(form.backButton, Qt::LeftButton);
+    QTest::mouseClick(part<QPushButton>(window, "btnPrev"), Qt::LeftButton);
 }
 
-void WizardFixture::forwardTo(int target)
+void WizardFixture::forwardTo(Page target)
 {
-    while (step() < target) {
-        const int before = step();
+    while (page() < target) {
+        const Page before = page();
         forward();
-        if (step() != before + 1) {
-            ADD_FAILURE() << "\"Далее >\" did not leave step " << before;
+        if (int(page()) != int(before) + 1) {
+            ADD_FAILURE() << "\"Далее >\" did not leave step " << int(before);
             return;
         }
     }
 }
 
+void PrintTo(Page page, std::ostream* os)
+{
+    *os << int(page) << " (" << pageName(page).toStdString() << ")";
+}
+
 void WizardFixture::type(Field field, const QString& text)
 {
-    form.field(field)->setText(text);
+    window.field(field)->setText(text);
 }
 
 Surface WizardFixture::expectedCover(const std::vector<Step>& steps, int32_t dx, int32_t dy)
 {
-    return composedCover(fieldValuesOf(form), picturePath, steps, dx, dy);
+    return composedCover(fieldValuesOf(window), picturePath, steps, dx, dy);
 }
 
 QList<QWidget*> WizardFixture::visiblePanels()
 {
     QList<QWidget*> shown;
-    for (QWidget* panel : {form.picturePanel, form.sizePanel, form.colorsPanel,
-                           form.reflectionPanel, form.shadowPanel})
-        if (panel->isVisibleTo(&form))
+    for (QWidget* panel : {part<BevelPanel>(window, "LoadImg"), part<BevelPanel>(window, "SetSize"),
+                           part<BevelPanel>(window, "Colors"), part<BevelPanel>(window, "Mirrors"),
+                           part<BevelPanel>(window, "Shadows")})
+        if (panel->isVisibleTo(&window))
             shown << panel;
     return shown;
 }
 
 void WizardFixture::markPreview()
 {
-    form.previewView->image().setPixelColor(0, 0, QColor(1, 2, 3));
+    previewView()->image().setPixelColor(0, 0, QColor(1, 2, 3));
 }
 
 bool WizardFixture::previewMarked()
 {
-    return form.previewView->image().pixelColor(0, 0) == QColor(1, 2, 3);
+    return previewView()->image().pixelColor(0, 0) == QColor(1, 2, 3);
 }
 
 } // namespace quill::test

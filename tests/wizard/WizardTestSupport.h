@@ -14,9 +14,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <vector>
 
 namespace quill::test {
+
+// The window's component with that objectName, found as UI automation finds
+// it; a test that asks for one the window lacks fails there.
+template <class Widget> Widget* part(const MainWindow& window, const char* name)
+{
+    Widget* const found = window.findChild<Widget*>(QLatin1String(name));
+    if (found == nullptr) {
+        ADD_FAILURE() << "the window has no " << name;
+        throw std::logic_error(name);
+    }
+    return found;
+}
+
+// A page in failure messages: its number in the sequence and its name.
+void PrintTo(Page page, std::ostream* os);
 
 // What a direct composition runs after readPicture and applySize.
 enum class Step { Background, Shadow, Reflection, Credit };
@@ -27,14 +43,11 @@ enum class Step { Background, Shadow, Reflection, Credit };
 Surface composedCover(const FieldValues& fields, const QString& path,
                       const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
 
-// Equal size and equal bytes in every pixel; the first difference otherwise.
-::testing::AssertionResult sameCover(const Surface& actual, const Surface& expected);
-
 // The preview image showPreview makes from `cover` for a preview of `size`.
 QImage scaledPreview(const Surface& cover, QSize size);
 
 // The texts of the window's fields.
-FieldValues fieldValuesOf(const MainWindow& form);
+FieldValues fieldValuesOf(const MainWindow& window);
 
 // A shown window with a run behind it, scripted dialogs, and a folder for files.
 class WizardFixture : public ::testing::Test {
@@ -52,16 +65,18 @@ protected:
     void openDefaultPicture();
     void forward();
     void back();
-    // Clicks "Далее >" until the current page is `step` (forward only).
-    void forwardTo(int step);
+    // Clicks "Далее >" until the current page is `target` (forward only).
+    void forwardTo(Page target);
     // Sets a field's text.
     void type(Field field, const QString& text);
 
-    int step() { return int(run.sequence().currentPage()); }
+    Page page() { return run.sequence().currentPage(); }
     const Surface& cover() { return *run.composer().cover.bitmap; }
     const ImageRecord& picture() { return run.composer().picture; }
     // The direct composition with the window's current field texts.
     Surface expectedCover(const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
+    // The window's preview of the cover.
+    PreviewView* previewView() { return part<PreviewView>(window, "Preview"); }
     // The panels among the five that are visible.
     QList<QWidget*> visiblePanels();
     // Puts an odd colour into the preview's top-left pixel, to tell a redraw.
@@ -71,7 +86,7 @@ protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     WizardRun run{dialogs};
-    MainWindow& form = run.window();
+    MainWindow& window = run.window();
     QString picturePath;
 };
 

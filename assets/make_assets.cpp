@@ -2,11 +2,11 @@
 // welcome picture from it with the composer, so both come from our own code.
 // Usage: quillbox-make-assets OUTPUT_DIR
 
+#include "Composer.h"
 #include "CoverBmpWriter.h"
 #include "CoverJpegWriter.h"
 #include "EmbeddedFonts.h"
 #include "Failure.h"
-#include "RenderJob.h"
 #include "SampleArt.h"
 
 #include <QDir>
@@ -23,11 +23,11 @@ void writeBytes(const QString& path, const QByteArray& bytes)
         throw quill::Failure(QStringLiteral("cannot write %1").arg(path));
 }
 
-quill::RenderRequest welcomeRequest()
+// The welcome picture's settings: the sample on a blue gradient, captioned.
+quill::FieldValues welcomeFields()
 {
     using quill::Field;
-    quill::RenderRequest request;
-    quill::FieldValues& f = request.fields;
+    quill::FieldValues f;
     f.set(Field::CoverWidth, QStringLiteral("1024"));
     f.set(Field::CoverHeight, QStringLiteral("768"));
     f.set(Field::Caption, QStringLiteral("Quillbox"));
@@ -38,8 +38,22 @@ quill::RenderRequest welcomeRequest()
     };
     for (const auto& [field, text] : colours)
         f.set(field, QString::fromLatin1(text));
-    request.offsetY = QStringLiteral("-40");
-    return request;
+    return f;
+}
+
+// The whole cover as the wizard makes it from the sample: the picture moved
+// 40 pixels up from the centre, the credit line drawn.
+quill::Surface composeWelcome(quill::Surface sample)
+{
+    const quill::FieldValues fields = welcomeFields();
+    quill::Composer composer(fields);
+    composer.openPicture(std::move(sample));
+    composer.readPicture();
+    composer.applySize();
+    composer.movePicture(0, -40);
+    composer.recompose();
+    composer.drawCredit();
+    return std::move(*composer.cover.bitmap);
 }
 
 } // namespace
@@ -55,7 +69,7 @@ int main(int argc, char** argv)
     try {
         const quill::Surface sample = quill::drawSampleArt();
         writeBytes(out.filePath(QStringLiteral("sample.bmp")), quill::encodeCoverBmp(sample));
-        const quill::Surface welcome = quill::composeCover(welcomeRequest(), sample);
+        const quill::Surface welcome = composeWelcome(sample);
         writeBytes(out.filePath(QStringLiteral("welcome.jpg")), quill::encodeJpeg(welcome, 90));
     } catch (const quill::Failure& failure) {
         std::fprintf(stderr, "quillbox-make-assets: %s\n", failure.what());

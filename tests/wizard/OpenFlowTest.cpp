@@ -3,6 +3,7 @@
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "Messages.h"
+#include "OpenChosenPicture.h"
 #include "PictureOpener.h"
 #include "SaveCover.h"
 #include "ScriptedDialogs.h"
