@@ -39,12 +39,12 @@ public:
     QString fieldText(Field field) const override
     {
         switch (field) {
-        case Field::TopRed:
-        case Field::TopGreen:
-        case Field::TopBlue:
-        case Field::BottomRed:
-        case Field::BottomGreen:
-        case Field::BottomBlue:
+        case TopColorFields.red:
+        case TopColorFields.green:
+        case TopColorFields.blue:
+        case BottomColorFields.red:
+        case BottomColorFields.green:
+        case BottomColorFields.blue:
             return level_;
         default:
             return cover_.fieldText(field);

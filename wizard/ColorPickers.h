@@ -30,12 +30,9 @@ public:
     void pickShadowColor();
 
 private:
-    struct ChannelFields {
-        Field red, green, blue;
-    };
-    void pickWholeChannels(Rgb& setting, ChannelFields fields);
-    void pickColorValue(ColorValue& setting, ChannelFields fields);
-    void writeBack(ChannelFields fields, int red, int green, int blue);
+    void pickWholeChannels(Rgb& setting, ColorFields fields);
+    void pickColorValue(ColorValue& setting, ColorFields fields);
+    void writeBack(ColorFields fields, int red, int green, int blue);
 
     MainWindow& window_;
     CoverSettings& settings_;
