@@ -94,7 +94,7 @@ QByteArray readPictureBytes(const QString& path, const PictureStartCheck& maySta
     // Something other than a regular file is refused before it is opened:
     // opening a device can act on it, opening a pipe waits for a writer.
     if (pathKind(path) == PathKind::NotRegularFile)
-        cannotOpen(path, QStringLiteral("Not a regular file"));
+        cannotOpen(path, msg::notRegularFile());
     const QByteArray name = fileNameBytes(path);
     // Not waiting, and checked again once open, should the name have changed
     // in between.
@@ -106,7 +106,7 @@ QByteArray readPictureBytes(const QString& path, const PictureStartCheck& maySta
     if (::fstat(file.get(), &opened) != 0)
         cannotOpen(path, systemReason(errno));
     if (!S_ISREG(opened.st_mode))
-        cannotOpen(path, QStringLiteral("Not a regular file"));
+        cannotOpen(path, msg::notRegularFile());
     if (opened.st_size > MaxPictureFileBytes)
         throw Failure(msg::pictureFileTooLarge(MaxPictureFileBytes));
     return readBounded(file.get(), opened.st_size, MaxPictureFileBytes, mayStartAPicture);

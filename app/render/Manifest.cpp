@@ -31,7 +31,7 @@ QByteArray readManifestFile(const QString& path)
 {
     const QString full = absoluteFilePath(path);
     if (pathKind(full) == PathKind::NotRegularFile)
-        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
+        throw Failure(msg::cannotOpenFile(full, msg::notRegularFile()));
     const FileDescriptor file(
         ::open(fileNameBytes(full).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file)
@@ -43,7 +43,7 @@ QByteArray readManifestFile(const QString& path)
     if (::fstat(file.get(), &opened) != 0)
         throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
     if (!S_ISREG(opened.st_mode))
-        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
+        throw Failure(msg::cannotOpenFile(full, msg::notRegularFile()));
     if (opened.st_size > MaxManifestBytes)
         throw tooLarge();
     // One byte past the bound tells a file that grew meanwhile.
