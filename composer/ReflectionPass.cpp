@@ -131,24 +131,19 @@ void Composer::drawReflection(const ImageRecord& img)
         const uint8_t* coverSource = cover.rows[size_t(ys)];
         uint8_t* destination = cover.rows[size_t(yd)];
         const int64_t left = img.left;
-        int64_t j = firstJ;
-        for (; j + KeyScan::Block <= endJ; j += KeyScan::Block) {
-            const uint64_t keys = scan.keyBits(source + 3 * j);
-            if (keys == 0) {
-                const uint8_t* s = coverSource + 3 * (left + j);
-                uint8_t* d = destination + 3 * (left + j);
-                for (int p = 0; p < 3 * KeyScan::Block; p += 3)
-                    blendPixel(blend, s + p, d + p);
-                continue;
-            }
-            for (int p = 0; p < KeyScan::Block; ++p)
-                if (!(keys >> (3 * p) & 1))
-                    blendPixel(blend, coverSource + 3 * (left + j + p),
-                               destination + 3 * (left + j + p));
-        }
-        for (; j < endJ; ++j)
-            if (!scan.isKey(source + 3 * j))
-                blendPixel(blend, coverSource + 3 * (left + j), destination + 3 * (left + j));
+        const auto blendAt = [&](int64_t j) {
+            blendPixel(blend, coverSource + 3 * (left + j), destination + 3 * (left + j));
+        };
+        scan.forEachUnkeyedPixel(
+            source, firstJ, endJ,
+            [&](int64_t block) {
+                const uint64_t keys = scan.keyBits(source + 3 * block);
+                if (keys == 0)
+                    for (int p = 0; p < KeyScan::Block; ++p)
+                        blendAt(block + p);
+                return keys;
+            },
+            blendAt);
     }
 }
 

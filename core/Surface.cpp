@@ -26,15 +26,11 @@ const QPaintDevice& measuringDevice()
 
 QImage whiteImage(int32_t width, int32_t height)
 {
-    checkBitmapSize(width, height);
-    if (width == 0 || height == 0)
-        return QImage();
-    QImage image = uninitialisedImage(width, height);
-    if (image.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage image = newBitmapImage(width, height);
     // White is every byte 255; the padding too, which nothing reads. Qt's
     // own fill goes through a painter for this format, many times slower.
-    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
+    if (!image.isNull())
+        std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
     return image;
 }
 
@@ -63,6 +59,17 @@ void checkBitmapSize(qint64 width, qint64 height)
         throw Failure(msg::rangeCheckError());
     if (bitmapStorageBytes(width, height) > MaxBitmapBytes)
         throw Failure(msg::bitmapTooLarge(width, height));
+}
+
+QImage newBitmapImage(int32_t width, int32_t height)
+{
+    checkBitmapSize(width, height);
+    if (width == 0 || height == 0)
+        return QImage();
+    QImage image = uninitialisedImage(width, height);
+    if (image.isNull())
+        throw Failure(msg::bitmapTooLarge(width, height));
+    return image;
 }
 
 Surface::Surface(int32_t width, int32_t height)
@@ -111,10 +118,8 @@ void Surface::resize(int32_t width, int32_t height)
 
 void Surface::line(int32_t x0, int32_t y, int32_t x1)
 {
-    if (y < 0 || y >= height())
-        return;
-    const PixelSpan span = lineSpan(x0, x1, width());
-    fillPixels(rowAddress(y), span.first, span.count(), pen_);
+    if (y >= 0 && y < height())
+        drawLineOnRow(rowAddress(y), width(), x0, x1, pen_);
 }
 
 QFont Surface::font() const

@@ -4,7 +4,6 @@
 #include "DecodingBudget.h"
 #include "Failure.h"
 #include "GifLayout.h"
-#include "ImageMemory.h"
 #include "LittleEndian.h"
 #include "Messages.h"
 #include "PictureBytes.h"
@@ -119,9 +118,7 @@ Surface keyedByStrips(const QImage& read, const TransparentColour& transparent,
                       TransparentPixels* marks)
 {
     const int32_t width = read.width(), height = read.height();
-    QImage picture = uninitialisedImage(width, height);
-    if (picture.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage picture = newBitmapImage(width, height);
     KeyedPixels keyed(transparent, marks, width, height);
     for (int32_t top = 0; top < height; top += StripRows) {
         const int32_t rows = std::min(StripRows, height - top);
