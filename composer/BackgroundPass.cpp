@@ -12,7 +12,7 @@ void Composer::paintBackground()
 
     readColorFields(fields_, TransparentColorFields, settings.transparentColor);
 
-    // One pen line per row from x = 0 to x = Width, end excluded: the whole row.
+    // One pen line per row from x = 0 to x = cover.width, end excluded: the whole row.
     if (cover.width <= 0)
         return;
     for (int32_t row = 0; row < cover.height; ++row)

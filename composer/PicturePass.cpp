@@ -34,7 +34,7 @@ void Composer::paintPictureWithReflection()
 
 void Composer::drawPicture(const ImageRecord& source, int32_t x, int32_t y)
 {
-    // The source's rectangle (0, 0)-(Width, Height) lands at (x, y) unscaled;
+    // The source's rectangle (0, 0)-(width, height) lands at (x, y) unscaled;
     // what falls outside the cover is clipped.
     const int64_t firstX = std::max<int64_t>(0, -int64_t(x));
     const int64_t endX = std::min<int64_t>(source.width, int64_t(cover.width) - x);

@@ -88,17 +88,17 @@ void blendPixel(const BlendTables& t, const uint8_t* s, uint8_t* d)
 
 void Composer::drawReflection(const ImageRecord& img)
 {
-    const int32_t length = settings.reflectionLength; // M
-    const int32_t start = settings.startShading;      // S
+    const int32_t length = settings.reflectionLength; // M in reflectionChannel
+    const int32_t start = settings.startShading;
     if (length < start)
         return;
     // Only the image's own columns are reflected, and only those whose cover
-    // column lies on the cover (inImage(img, j, p) and inImage(Cover, Left + j, ...)).
+    // column lies on the cover (inImage(img, j, p) and inImage(cover, img.left + j, ...)).
     const int64_t firstJ = std::max<int64_t>(0, -int64_t(img.left));
     const int64_t endJ = std::min<int64_t>(img.width, int64_t(cover.width) - img.left);
     if (img.height <= 0 || firstJ >= endJ)
         return;
-    // Step k = i - S reads image row Height - 1 - k; from k = Height on there is
+    // Step k = i - start reads row img.height - 1 - k; from k = img.height on there is
     // no such row, no pixel passes and nothing can happen, so the steps end there.
     const int32_t lastStep = int32_t(std::min<int64_t>(int64_t(length) - start, img.height - 1));
     const KeyScan scan(settings.transparentColor);
@@ -121,11 +121,11 @@ void Composer::drawReflection(const ImageRecord& img)
         if (yd < 0 || yd >= cover.height)
             continue;
 
-        const Rgb g = rowColors_.color(yd);
+        const Rgb background = rowColors_.color(yd);
         BlendTables blend;
-        buildReflectionBlend(blend.b, g.blue, i, length);
-        buildReflectionBlend(blend.g, g.green, i, length);
-        buildReflectionBlend(blend.r, g.red, i, length);
+        buildReflectionBlend(blend.b, background.blue, i, length);
+        buildReflectionBlend(blend.g, background.green, i, length);
+        buildReflectionBlend(blend.r, background.red, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
         const uint8_t* coverSource = cover.rows[size_t(ys)];

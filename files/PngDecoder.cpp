@@ -70,7 +70,7 @@ bool startsAsPng(const QByteArray& data)
     return data.startsWith(QByteArray::fromRawData(Signature, SignatureBytes));
 }
 
-Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
+Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
                   TransparentPixels* marks)
 {
     if (data.size() < HeaderEndsAt)

@@ -80,7 +80,7 @@ void clearPadding(uint8_t* row, int32_t width, qsizetype bytesPerLine)
 // the one it is made from, and each pixel no later than its source, so
 // nothing is overwritten before it is read. The picture then keeps the
 // reader's image alive.
-Surface keyedInPlace(QImage read, const TransparentColour& transparent, TransparentPixels* marks)
+Surface keyedInPlace(QImage read, const TransparentColor& transparent, TransparentPixels* marks)
 {
     const bool fourBytes = read.depth() == 32;
     read.convertTo(fourBytes ? QImage::Format_ARGB32 : QImage::Format_RGB888);
@@ -114,7 +114,7 @@ Surface keyedInPlace(QImage read, const TransparentColour& transparent, Transpar
 
 // Keys any other reader's image into a picture of its own, converting a strip
 // of rows to ARGB32 at a time.
-Surface keyedByStrips(const QImage& read, const TransparentColour& transparent,
+Surface keyedByStrips(const QImage& read, const TransparentColor& transparent,
                       TransparentPixels* marks)
 {
     const int32_t width = read.width(), height = read.height();
@@ -192,7 +192,7 @@ std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
     return image;
 }
 
-std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent,
+std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColor& transparent,
                                    TransparentPixels* marks)
 {
     QImage read = readWithQt(data);
@@ -212,7 +212,7 @@ bool mayStartAnyPicture(const QByteArray& firstBytes)
     return mayStartJpegOrBitmap(firstBytes) || !formatOf(firstBytes).isEmpty();
 }
 
-Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent,
+Surface openAnyPictureBytes(const QByteArray& data, const TransparentColor& transparent,
                             TransparentPixels* marks)
 {
     if (marks)
@@ -232,7 +232,7 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& tra
     }
 }
 
-Surface openAnyPictureFile(const QString& path, const TransparentColour& transparent,
+Surface openAnyPictureFile(const QString& path, const TransparentColor& transparent,
                            TransparentPixels* marks)
 {
     return openAnyPictureBytes(readPictureBytes(path, mayStartAnyPicture), transparent, marks);

@@ -20,11 +20,11 @@ class ColorPickers {
 public:
     ColorPickers(MainWindow& window, CoverSettings& settings, UserDialogs& dialogs);
 
-    // TopColor and BottomColor keep whole integers per channel; the dialog
+    // topColor and bottomColor keep whole integers per channel; the dialog
     // starts at their low 8 bits.
     void pickTopColor();
     void pickBottomColor();
-    // TransparentColor and ShadowColor keep the low 8 bits in bytes 0, 1, 2;
+    // transparentColor and shadowColor keep the low 8 bits in bytes 0, 1, 2;
     // the dialog starts at all four bytes and OK stores all four.
     void pickTransparentColor();
     void pickShadowColor();

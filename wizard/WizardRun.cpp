@@ -79,29 +79,30 @@ void WizardRun::showOpened(OpenOutcome outcome)
 
 void WizardRun::connectHandlers()
 {
-    MainWindow& f = window_;
-    f.bindHandler(f.nextButton, &QPushButton::clicked, [this] { sequence_.goForward(); });
-    f.bindHandler(f.backButton, &QPushButton::clicked, [this] { sequence_.goBack(); });
-    f.bindHandler(f.openButton, &QPushButton::clicked, [this] { askForPicture(); });
-    f.bindHandler(&f, &MainWindow::pictureDropped,
-                  [this](const QString& path) { openGivenPicture(path); });
+    MainWindow& window = window_;
+    window.bindHandler(window.nextButton, &QPushButton::clicked, [this] { sequence_.goForward(); });
+    window.bindHandler(window.backButton, &QPushButton::clicked, [this] { sequence_.goBack(); });
+    window.bindHandler(window.openButton, &QPushButton::clicked, [this] { askForPicture(); });
+    window.bindHandler(&window, &MainWindow::pictureDropped,
+                       [this](const QString& path) { openGivenPicture(path); });
 
-    f.bindHandler(f.topColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickTopColor(); });
-    f.bindHandler(f.bottomColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickBottomColor(); });
-    f.bindHandler(f.transparentColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickTransparentColor(); });
-    f.bindHandler(f.shadowColorLabel, &ClickableLabel::clicked,
-                  [this] { colorPickers_.pickShadowColor(); });
+    window.bindHandler(window.topColorLabel, &ClickableLabel::clicked,
+                       [this] { colorPickers_.pickTopColor(); });
+    window.bindHandler(window.bottomColorLabel, &ClickableLabel::clicked,
+                       [this] { colorPickers_.pickBottomColor(); });
+    window.bindHandler(window.transparentColorLabel, &ClickableLabel::clicked,
+                       [this] { colorPickers_.pickTransparentColor(); });
+    window.bindHandler(window.shadowColorLabel, &ClickableLabel::clicked,
+                       [this] { colorPickers_.pickShadowColor(); });
 
-    f.bindHandler(
-        f.previewView, &PreviewView::mousePressed,
+    window.bindHandler(
+        window.previewView, &PreviewView::mousePressed,
         [this](int x, int y, Qt::MouseButton button) { preview_.startDrag(x, y, button); });
-    f.bindHandler(f.previewView, &PreviewView::mouseMoved,
-                  [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
-    f.bindHandler(f.previewView, &PreviewView::mouseReleased,
-                  [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
+    window.bindHandler(
+        window.previewView, &PreviewView::mouseMoved,
+        [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
+    window.bindHandler(window.previewView, &PreviewView::mouseReleased,
+                       [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
 }
 
 } // namespace quill

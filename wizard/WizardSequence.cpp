@@ -21,7 +21,7 @@ struct WizardSequence::PageRow {
 
 namespace {
 
-using S = WizardSequence;
+using Sequence = WizardSequence;
 
 } // namespace
 
@@ -29,15 +29,15 @@ const WizardSequence::PageRow& WizardSequence::row(Page page)
 {
     static constexpr std::array<PageRow, 7> Pages{{
         {&MainWindow::picturePanel, u"Загрузка изображения", false, nullptr, nullptr},
-        {&MainWindow::sizePanel, u"Размеры обложки", false, &S::readPicture, nullptr},
-        {&MainWindow::colorsPanel, u"Цветовые характеристики", true, &S::applySize,
-         &S::paintBackground},
-        {&MainWindow::reflectionPanel, u"Отражение", true, &S::paintBackground,
-         &S::paintReflection},
-        {&MainWindow::shadowPanel, u"Характеристики тени", true, &S::paintReflection,
-         &S::recomposeAndOfferSaving},
-        {nullptr, u"Сохранить обложку", true, &S::recompose, nullptr},
-        {nullptr, u"Сохранить обложку", true, &S::saveCover, nullptr},
+        {&MainWindow::sizePanel, u"Размеры обложки", false, &Sequence::readPicture, nullptr},
+        {&MainWindow::colorsPanel, u"Цветовые характеристики", true, &Sequence::applySize,
+         &Sequence::paintBackground},
+        {&MainWindow::reflectionPanel, u"Отражение", true, &Sequence::paintBackground,
+         &Sequence::paintReflection},
+        {&MainWindow::shadowPanel, u"Характеристики тени", true, &Sequence::paintReflection,
+         &Sequence::recomposeAndOfferSaving},
+        {nullptr, u"Сохранить обложку", true, &Sequence::recompose, nullptr},
+        {nullptr, u"Сохранить обложку", true, &Sequence::saveCover, nullptr},
     }};
     return Pages[size_t(page)];
 }

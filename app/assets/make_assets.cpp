@@ -27,17 +27,17 @@ quill::RenderRequest welcomeRequest()
 {
     using quill::Field;
     quill::RenderRequest request;
-    quill::FieldValues& f = request.fields;
-    f.set(Field::CoverWidth, QStringLiteral("1024"));
-    f.set(Field::CoverHeight, QStringLiteral("768"));
-    f.set(Field::Caption, QStringLiteral("Quillbox"));
-    const std::pair<Field, const char*> colours[] = {
+    quill::FieldValues& fields = request.fields;
+    fields.set(Field::CoverWidth, QStringLiteral("1024"));
+    fields.set(Field::CoverHeight, QStringLiteral("768"));
+    fields.set(Field::Caption, QStringLiteral("Quillbox"));
+    const std::pair<Field, const char*> colors[] = {
         {Field::TopRed, "16"},    {Field::TopGreen, "38"},     {Field::TopBlue, "84"},
         {Field::BottomRed, "96"}, {Field::BottomGreen, "150"}, {Field::BottomBlue, "204"},
         {Field::ShadowRed, "40"}, {Field::ShadowGreen, "60"},  {Field::ShadowBlue, "110"},
     };
-    for (const auto& [field, text] : colours)
-        f.set(field, QString::fromLatin1(text));
+    for (const auto& [field, text] : colors)
+        fields.set(field, QString::fromLatin1(text));
     request.offsetY = QStringLiteral("-40");
     return request;
 }
