@@ -27,18 +27,18 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 quill::FieldValues welcomeFields()
 {
     using quill::Field;
-    quill::FieldValues f;
-    f.set(Field::CoverWidth, QStringLiteral("1024"));
-    f.set(Field::CoverHeight, QStringLiteral("768"));
-    f.set(Field::Caption, QStringLiteral("Quillbox"));
-    const std::pair<Field, const char*> colours[] = {
+    quill::FieldValues fields;
+    fields.set(Field::CoverWidth, QStringLiteral("1024"));
+    fields.set(Field::CoverHeight, QStringLiteral("768"));
+    fields.set(Field::Caption, QStringLiteral("Quillbox"));
+    const std::pair<Field, const char*> colors[] = {
         {Field::TopRed, "16"},    {Field::TopGreen, "38"},     {Field::TopBlue, "84"},
         {Field::BottomRed, "96"}, {Field::BottomGreen, "150"}, {Field::BottomBlue, "204"},
         {Field::ShadowRed, "40"}, {Field::ShadowGreen, "60"},  {Field::ShadowBlue, "110"},
     };
-    for (const auto& [field, text] : colours)
-        f.set(field, QString::fromLatin1(text));
-    return f;
+    for (const auto& [field, text] : colors)
+        fields.set(field, QString::fromLatin1(text));
+    return fields;
 }
 
 // The whole cover as the wizard makes it from the sample: the picture moved

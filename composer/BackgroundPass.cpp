@@ -5,20 +5,14 @@ namespace quill {
 
 void Composer::paintBackground()
 {
-    settings.topColor.red = fieldInteger(fields_, Field::TopRed);
-    settings.topColor.green = fieldInteger(fields_, Field::TopGreen);
-    settings.topColor.blue = fieldInteger(fields_, Field::TopBlue);
-    settings.bottomColor.red = fieldInteger(fields_, Field::BottomRed);
-    settings.bottomColor.green = fieldInteger(fields_, Field::BottomGreen);
-    settings.bottomColor.blue = fieldInteger(fields_, Field::BottomBlue);
+    readColorFields(fields_, TopColorFields, settings.topColor);
+    readColorFields(fields_, BottomColorFields, settings.bottomColor);
 
     gradient_.set(settings.topColor, settings.bottomColor, cover.height);
 
-    settings.transparentColor.setRed(fieldByte(fields_, Field::TransparentRed));
-    settings.transparentColor.setGreen(fieldByte(fields_, Field::TransparentGreen));
-    settings.transparentColor.setBlue(fieldByte(fields_, Field::TransparentBlue));
+    readColorFields(fields_, TransparentColorFields, settings.transparentColor);
 
-    // One pen line per row from x = 0 to x = Width, end excluded: the whole row.
+    // One pen line per row from x = 0 to x = cover.width, end excluded: the whole row.
     if (cover.width <= 0)
         return;
     for (int32_t row = 0; row < cover.height; ++row)

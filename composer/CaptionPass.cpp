@@ -75,17 +75,18 @@ void Composer::drawCaption(const QString& text, ImageRecord& img)
         return; // nothing to draw, nothing to measure
 
     // The text cell ends on the image's last row and is centred on its width.
-    // Both surfaces measure against one device in the same font, so th and tw
-    // hold for the cover too.
-    const int32_t th = own.textHeight(text);
-    const int32_t tw = own.textWidth(text);
-    const int32_t x = truncDiv(wrapSub(img.width, tw), 2);
-    own.textOut(x, wrapSub(img.height, th), text);
+    // Both surfaces measure against one device in the same font, so the
+    // cell's size holds for the cover too.
+    const int32_t cellHeight = own.textHeight(text);
+    const int32_t cellWidth = own.textWidth(text);
+    const int32_t x = truncDiv(wrapSub(img.width, cellWidth), 2);
+    own.textOut(x, wrapSub(img.height, cellHeight), text);
 
     // The cover gets the same text at the same place relative to the image.
     // Inside the image's rectangle the keyed copy covers it with the image's
     // own copy; it shows only where the text reaches beyond the image.
-    coverSurface.textOut(wrapAdd(x, img.left), wrapSub(wrapAdd(img.top, img.height), th), text);
+    coverSurface.textOut(wrapAdd(x, img.left), wrapSub(wrapAdd(img.top, img.height), cellHeight),
+                         text);
 }
 
 } // namespace quill

@@ -28,10 +28,10 @@ bool isCoverSizeInRange(int32_t width, int32_t height);
 // quill::Failure with the user-facing message; whatever a pass did before
 // the failure stays done.
 //
-// The passes rely on the records' invariants: Width and Height equal the
-// bitmap's size, Rows is bound to the current bitmap, Right = Left + Width and
-// Bottom = Top + Height. Opening a picture re-creates both bitmaps and
-// replaces Picture.bitmap; readPicture and applySize restore the invariants
+// The passes rely on the records' invariants (ImageRecord): width and height
+// equal the bitmap's size, rows is bound to the current bitmap, right = left +
+// width and bottom = top + height. Opening a picture re-creates both bitmaps and
+// replaces picture.bitmap; readPicture and applySize restore the invariants
 // before any pass runs.
 //
 // The opened picture is never drawn on: each composition with a caption
@@ -56,15 +56,15 @@ public:
     // Opening a picture: `decode` runs first, and only when it returns do both
     // images get new white 800 × 600 bitmaps and the picture's bitmap take the
     // decoded pixels; a picture that fails to decode leaves both images as
-    // they were. Rows, placement and caption are left for readPicture and
+    // they were. The rows, placement and caption are left for readPicture and
     // applySize. `decode` may mark the pixels that its alpha made transparent:
     // those follow the transparent colour from then on.
     void openPicture(const std::function<Surface(TransparentPixels& marks)>& decode);
     void openPicture(const std::function<Surface()>& decode);
     void openPicture(Surface decoded);
 
-    // Moves the picture by (dx, dy), wrapping in 32 bits, with Right and
-    // Bottom kept in step; placePictureAt puts its top left corner at (left, top).
+    // Moves the picture by (dx, dy), wrapping in 32 bits, with right and
+    // bottom kept in step; placePictureAt puts its top left corner at (left, top).
     void movePicture(int32_t dx, int32_t dy);
     void placePictureAt(int32_t left, int32_t top);
 
@@ -77,7 +77,7 @@ public:
 
     // Reads the cover width and height fields, checks them ("Range check error" for a
     // negative height, or a negative width with a positive height), resizes
-    // and rebinds the cover, sets the Cover record, calls fitPreview with the
+    // and rebinds the cover, sets the cover record, calls fitPreview with the
     // cover's size (the window refits its preview there) and centres the
     // picture on the cover. A negative width with a height of 0 makes an empty cover.
     void
@@ -98,7 +98,7 @@ public:
     // keeps the colour of the cover it stands in for.
     std::optional<ColorRef> fixedCaptionColor;
 
-    // Reads the shadow fields and paints the floor shadow (drawShadow(Picture)).
+    // Reads the shadow fields and paints the floor shadow (drawShadow(picture)).
     void paintShadow();
 
     // Reads the reflection fields, then draws the caption on a working copy of
@@ -108,14 +108,14 @@ public:
 
     // The credit line in the cover's lower right corner: white copies at the
     // four diagonal offsets, then black, in "Tahoma" at the first size from 12
-    // points down that is narrower than CoverWidth - 5. The style is whatever
+    // points down that is narrower than cover.width - 5. The style is whatever
     // the cover's surface holds (bold after any paintPictureWithReflection).
     // Drawn again on a cover that still holds it as drawn, it changes no pixel.
     void drawCredit();
 
     // The passes' inner operations.
 
-    // The floor shadow of img (its Left, Right and Bottom) on the cover.
+    // The floor shadow of img (its left, right and bottom) on the cover.
     void drawShadow(const ImageRecord& img);
     // The caption on img's own surface at the bottom of img, centred, and on
     // the cover's surface at the same place relative to img.

@@ -52,11 +52,25 @@ uint8_t fieldByte(const FieldSource& source, Field field)
     return static_cast<uint8_t>(static_cast<uint32_t>(fieldInteger(source, field)));
 }
 
+void readColorFields(const FieldSource& source, ColorFields fields, Rgb& color)
+{
+    color.red = fieldInteger(source, fields.red);
+    color.green = fieldInteger(source, fields.green);
+    color.blue = fieldInteger(source, fields.blue);
+}
+
+void readColorFields(const FieldSource& source, ColorFields fields, ColorValue& color)
+{
+    color.setRed(fieldByte(source, fields.red));
+    color.setGreen(fieldByte(source, fields.green));
+    color.setBlue(fieldByte(source, fields.blue));
+}
+
 ColorRef transparentColorIn(const FieldSource& source)
 {
-    return makeColorRef(fieldByte(source, Field::TransparentRed),
-                        fieldByte(source, Field::TransparentGreen),
-                        fieldByte(source, Field::TransparentBlue));
+    ColorValue transparent;
+    readColorFields(source, TransparentColorFields, transparent);
+    return transparent.asColorRef();
 }
 
 } // namespace quill

@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "Failure.h"
+#include "Settings.h"
 
 #include <QString>
 #include <array>
@@ -75,6 +76,29 @@ int32_t fieldInteger(const FieldSource& source, Field field);
 
 // The low 8 bits of the field's integer: what a colour value's byte keeps.
 uint8_t fieldByte(const FieldSource& source, Field field);
+
+// The three fields that hold one colour: its red, green and blue texts.
+struct ColorFields {
+    Field red, green, blue;
+
+    constexpr std::array<Field, 3> channels() const { return {red, green, blue}; }
+};
+
+inline constexpr ColorFields TopColorFields{Field::TopRed, Field::TopGreen, Field::TopBlue};
+inline constexpr ColorFields BottomColorFields{Field::BottomRed, Field::BottomGreen,
+                                               Field::BottomBlue};
+inline constexpr ColorFields TransparentColorFields{Field::TransparentRed, Field::TransparentGreen,
+                                                    Field::TransparentBlue};
+inline constexpr ColorFields ShadowColorFields{Field::ShadowRed, Field::ShadowGreen,
+                                               Field::ShadowBlue};
+
+// Reads a colour's fields into `color` in the order red, green, blue, each
+// channel stored as soon as it is read: a field that is not an integer throws
+// its FieldFailure with the channels before it already stored. The Rgb form
+// keeps whole integers, the ColorValue form each channel's low 8 bits
+// (fieldByte) and leaves the fourth byte alone.
+void readColorFields(const FieldSource& source, ColorFields fields, Rgb& color);
+void readColorFields(const FieldSource& source, ColorFields fields, ColorValue& color);
 
 // The transparent colour as the background pass reads it from its three
 // fields: what a picture's transparent pixels become when it is opened.

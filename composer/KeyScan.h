@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowPainting.h"
 #include "Settings.h"
 
 #include <cstdint>
@@ -15,21 +16,17 @@ namespace quill {
 // pixels (48 bytes, one period of the three-byte pattern) at a time.
 class KeyScan {
 public:
-    static constexpr int Block = 16;
+    static constexpr int Block = PatternPixels;
     // Bit 3p set for every pixel p of a block: the bits that keyBits reports.
     static constexpr uint64_t AllPixels = 0x249249249249ull;
 
     explicit KeyScan(const ColorValue& key) : b_(key.blue()), g_(key.green()), r_(key.red())
     {
 #if defined(__SSE2__)
-        uint8_t pattern[3 * Block];
-        for (int p = 0; p < Block; ++p) {
-            pattern[3 * p] = b_;
-            pattern[3 * p + 1] = g_;
-            pattern[3 * p + 2] = r_;
-        }
+        const PixelPattern pattern = pixelPattern(key.asColorRef());
         for (int i = 0; i < 3; ++i)
-            pattern_[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16 * i));
+            pattern_[i] =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern.data() + 16 * i));
 #endif
     }
 
@@ -82,6 +79,30 @@ public:
                 m |= uint64_t(1) << (3 * p);
         return m;
 #endif
+    }
+
+    // Walks the pixels first..end-1 of a row whose pixel j lies at
+    // source + 3 * j and hands on those that are not the key, 16 at a time
+    // where it can: `block(j)` takes the 16 pixels from j on and returns
+    // keyBits for them (copyBlockUnlessKeyed or keyBits), having handled them
+    // all when that is 0; otherwise `pixel(j)` takes each of them that is not
+    // the key, as it takes each unkeyed pixel of the last partial block.
+    template <typename BlockVisit, typename PixelVisit>
+    void forEachUnkeyedPixel(const uint8_t* source, int64_t first, int64_t end,
+                             const BlockVisit& block, const PixelVisit& pixel) const
+    {
+        int64_t j = first;
+        for (; j + Block <= end; j += Block) {
+            const uint64_t keys = block(j);
+            if (keys == 0 || keys == AllPixels)
+                continue;
+            for (int p = 0; p < Block; ++p)
+                if (!(keys >> (3 * p) & 1))
+                    pixel(j + p);
+        }
+        for (; j < end; ++j)
+            if (!isKey(source + 3 * j))
+                pixel(j);
     }
 
 private:

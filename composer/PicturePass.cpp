@@ -2,35 +2,21 @@
 #include "KeyScan.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quill {
 namespace {
 
-void copyPixel(const uint8_t* s, uint8_t* d)
-{
-    d[0] = s[0];
-    d[1] = s[1];
-    d[2] = s[2];
-}
-
 // Copies `count` pixels, skipping those equal to the key. Blocks without a
 // key pixel, the usual case, are copied whole.
-void copyRowKeyed(const uint8_t* src, uint8_t* dst, int64_t count, const KeyScan& scan)
+void copyRowKeyed(const uint8_t* source, uint8_t* target, int64_t count, const KeyScan& scan)
 {
-    int64_t i = 0;
-    for (; i + KeyScan::Block <= count; i += KeyScan::Block) {
-        const uint8_t* s = src + 3 * i;
-        uint8_t* d = dst + 3 * i;
-        const uint64_t keys = scan.copyBlockUnlessKeyed(s, d);
-        if (keys != 0 && keys != KeyScan::AllPixels) {
-            for (int p = 0; p < KeyScan::Block; ++p)
-                if (!(keys >> (3 * p) & 1))
-                    copyPixel(s + 3 * p, d + 3 * p);
-        }
-    }
-    for (; i < count; ++i)
-        if (!scan.isKey(src + 3 * i))
-            copyPixel(src + 3 * i, dst + 3 * i);
+    scan.forEachUnkeyedPixel(
+        source, 0, count,
+        [&](int64_t block) {
+            return scan.copyBlockUnlessKeyed(source + 3 * block, target + 3 * block);
+        },
+        [&](int64_t pixel) { std::memcpy(target + 3 * pixel, source + 3 * pixel, 3); });
 }
 
 } // namespace
@@ -48,7 +34,7 @@ void Composer::paintPictureWithReflection()
 
 void Composer::drawPicture(const ImageRecord& source, int32_t x, int32_t y)
 {
-    // The source's rectangle (0, 0)-(Width, Height) lands at (x, y) unscaled;
+    // The source's rectangle (0, 0)-(width, height) lands at (x, y) unscaled;
     // what falls outside the cover is clipped.
     const int64_t firstX = std::max<int64_t>(0, -int64_t(x));
     const int64_t endX = std::min<int64_t>(source.width, int64_t(cover.width) - x);

@@ -82,17 +82,17 @@ void blendPixel(const BlendTables& t, const uint8_t* s, uint8_t* d)
 
 void Composer::drawReflection(const ImageRecord& img)
 {
-    const int32_t length = settings.reflectionLength; // M
-    const int32_t start = settings.startShading;      // S
+    const int32_t length = settings.reflectionLength; // M in reflectionChannel
+    const int32_t start = settings.startShading;
     if (length < start)
         return;
     // Only the image's own columns are reflected, and only those whose cover
-    // column lies on the cover (inImage(img, j, p) and inImage(Cover, Left + j, ...)).
+    // column lies on the cover (inImage(img, j, p) and inImage(cover, img.left + j, ...)).
     const int64_t firstJ = std::max<int64_t>(0, -int64_t(img.left));
     const int64_t endJ = std::min<int64_t>(img.width, int64_t(cover.width) - img.left);
     if (img.height <= 0 || firstJ >= endJ)
         return;
-    // Step k = i - S reads image row Height - 1 - k; from k = Height on there is
+    // Step k = i - start reads row img.height - 1 - k; from k = img.height on there is
     // no such row, no pixel passes and nothing can happen, so the steps end there.
     const int32_t lastStep = int32_t(std::min<int64_t>(int64_t(length) - start, img.height - 1));
     const KeyScan scan(settings.transparentColor);
@@ -115,34 +115,29 @@ void Composer::drawReflection(const ImageRecord& img)
         if (yd < 0 || yd >= cover.height)
             continue;
 
-        const Rgb g = rowColors_.color(yd);
+        const Rgb background = rowColors_.color(yd);
         BlendTables blend;
-        buildReflectionBlend(blend.b, g.blue, i, length);
-        buildReflectionBlend(blend.g, g.green, i, length);
-        buildReflectionBlend(blend.r, g.red, i, length);
+        buildReflectionBlend(blend.b, background.blue, i, length);
+        buildReflectionBlend(blend.g, background.green, i, length);
+        buildReflectionBlend(blend.r, background.red, i, length);
 
         // At k = 0 both rows are the same; each pixel is read before it is written.
         const uint8_t* coverSource = cover.rows[size_t(ys)];
         uint8_t* destination = cover.rows[size_t(yd)];
         const int64_t left = img.left;
-        int64_t j = firstJ;
-        for (; j + KeyScan::Block <= endJ; j += KeyScan::Block) {
-            const uint64_t keys = scan.keyBits(source + 3 * j);
-            if (keys == 0) {
-                const uint8_t* s = coverSource + 3 * (left + j);
-                uint8_t* d = destination + 3 * (left + j);
-                for (int p = 0; p < 3 * KeyScan::Block; p += 3)
-                    blendPixel(blend, s + p, d + p);
-                continue;
-            }
-            for (int p = 0; p < KeyScan::Block; ++p)
-                if (!(keys >> (3 * p) & 1))
-                    blendPixel(blend, coverSource + 3 * (left + j + p),
-                               destination + 3 * (left + j + p));
-        }
-        for (; j < endJ; ++j)
-            if (!scan.isKey(source + 3 * j))
-                blendPixel(blend, coverSource + 3 * (left + j), destination + 3 * (left + j));
+        const auto blendAt = [&](int64_t j) {
+            blendPixel(blend, coverSource + 3 * (left + j), destination + 3 * (left + j));
+        };
+        scan.forEachUnkeyedPixel(
+            source, firstJ, endJ,
+            [&](int64_t block) {
+                const uint64_t keys = scan.keyBits(source + 3 * block);
+                if (keys == 0)
+                    for (int p = 0; p < KeyScan::Block; ++p)
+                        blendAt(block + p);
+                return keys;
+            },
+            blendAt);
     }
 }
 

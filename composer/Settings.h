@@ -55,11 +55,11 @@ struct CoverSettings {
     int32_t shadowLength = 50;      // Field::ShadowLength, read by paintShadow
     int32_t shadowAngle = 30; // Field::ShadowAngle (degrees from the vertical), read by paintShadow
     ColorValue shadowColor =
-        ColorValue::of(127, 127, 127); // the Shadow* fields, read by paintShadow
+        ColorValue::of(127, 127, 127); // ShadowColorFields, read by paintShadow
     ColorValue transparentColor =
-        ColorValue::of(255, 0, 255); // the Transparent* fields, by paintBackground
-    Rgb topColor{};                  // the Top* fields, whole integers, read by paintBackground
-    Rgb bottomColor{};               // the Bottom* fields, whole integers, read by paintBackground
+        ColorValue::of(255, 0, 255); // TransparentColorFields, by paintBackground
+    Rgb topColor{};                  // TopColorFields, whole integers, read by paintBackground
+    Rgb bottomColor{};               // BottomColorFields, whole integers, read by paintBackground
 
     void useBackdropColors()
     {

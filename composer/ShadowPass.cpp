@@ -93,9 +93,7 @@ void Composer::paintShadow()
 {
     settings.shadowLength = fieldInteger(fields_, Field::ShadowLength);
     settings.shadowAngle = fieldInteger(fields_, Field::ShadowAngle);
-    settings.shadowColor.setRed(fieldByte(fields_, Field::ShadowRed));
-    settings.shadowColor.setGreen(fieldByte(fields_, Field::ShadowGreen));
-    settings.shadowColor.setBlue(fieldByte(fields_, Field::ShadowBlue));
+    readColorFields(fields_, ShadowColorFields, settings.shadowColor);
     drawShadow(picture);
 }
 

@@ -9,7 +9,7 @@
 namespace quill {
 
 // The arithmetic of the floor shadow's lines, which Composer::drawShadow
-// paints. Line c lies on row Bottom - 2 - c, reaches u = Round(t * c) pixels
+// paints. Line c lies on row picture.bottom - 2 - c, reaches u = Round(t * c) pixels
 // past the picture's sides and fades from the shadow colour towards the
 // background of its row.
 

@@ -12,9 +12,9 @@
 
 namespace quill {
 
-uint8_t compositedSample(uint8_t colour, uint8_t alpha, uint8_t background)
+uint8_t compositedSample(uint8_t color, uint8_t alpha, uint8_t background)
 {
-    const int mixed = int(alpha) * colour + (255 - int(alpha)) * background;
+    const int mixed = int(alpha) * color + (255 - int(alpha)) * background;
     return uint8_t((mixed + 127) / 255);
 }
 
@@ -39,12 +39,12 @@ public:
     QString fieldText(Field field) const override
     {
         switch (field) {
-        case Field::TopRed:
-        case Field::TopGreen:
-        case Field::TopBlue:
-        case Field::BottomRed:
-        case Field::BottomGreen:
-        case Field::BottomBlue:
+        case TopColorFields.red:
+        case TopColorFields.green:
+        case TopColorFields.blue:
+        case BottomColorFields.red:
+        case BottomColorFields.green:
+        case BottomColorFields.blue:
             return level_;
         default:
             return cover_.fieldText(field);
@@ -70,9 +70,9 @@ ComposedCover composed(const FieldSource& fields, const Composition& compose,
     return cover;
 }
 
-Channels channelsOf(ColorRef colour)
+Channels channelsOf(ColorRef color)
 {
-    return {redOf(colour), greenOf(colour), blueOf(colour)};
+    return {redOf(color), greenOf(color), blueOf(color)};
 }
 
 // A surface's pixel as red, green, blue.
@@ -104,22 +104,22 @@ int estimatedAlpha(const Channels& overBlack, const Channels& overWhite, const C
 
 // The colour that, at this alpha over the background, gives the opaque
 // pixel: solved per channel, rounded and kept within 0..255.
-Channels unmixedColour(const Channels& opaque, const Channels& background, int alpha)
+Channels unmixedColor(const Channels& opaque, const Channels& background, int alpha)
 {
-    Channels colour{};
+    Channels color{};
     for (size_t c = 0; c < 3; ++c) {
         const double value =
             (255.0 * opaque[c] - double(255 - alpha) * background[c]) / double(alpha);
-        colour[c] = uint8_t(std::clamp(std::lround(value), 0L, 255L));
+        color[c] = uint8_t(std::clamp(std::lround(value), 0L, 255L));
     }
-    return colour;
+    return color;
 }
 
-bool composites(const Channels& colour, int alpha, const Channels& background,
+bool composites(const Channels& color, int alpha, const Channels& background,
                 const Channels& opaque)
 {
     for (size_t c = 0; c < 3; ++c) {
-        const int shown = compositedSample(colour[c], uint8_t(alpha), background[c]);
+        const int shown = compositedSample(color[c], uint8_t(alpha), background[c]);
         const int allowed = (alpha == 0 || alpha == 255) ? 0 : 1;
         if (std::abs(shown - int(opaque[c])) > allowed)
             return false;
@@ -150,15 +150,15 @@ QImage withTransparentBackground(const ComposedCover& cover, const ComposedCover
             const Channels opaque = pixelAt(cover.pixels, x, y);
             int alpha = estimatedAlpha(pixelAt(overBlack.pixels, x, y),
                                        pixelAt(overWhite.pixels, x, y), black, white);
-            Channels colour{};
+            Channels color{};
             for (;; ++alpha) {
-                colour = alpha == 0 ? background : unmixedColour(opaque, background, alpha);
-                if (alpha == 255 || composites(colour, alpha, background, opaque))
+                color = alpha == 0 ? background : unmixedColor(opaque, background, alpha);
+                if (alpha == 255 || composites(color, alpha, background, opaque))
                     break;
             }
-            out[0] = colour[0];
-            out[1] = colour[1];
-            out[2] = colour[2];
+            out[0] = color[0];
+            out[1] = color[1];
+            out[2] = color[2];
             out[3] = uint8_t(alpha);
         }
     }

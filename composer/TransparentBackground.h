@@ -32,8 +32,8 @@ using Composition = std::function<void(Composer& composer)>;
 // "Bitmap of W × H pixels is too large".
 QImage composeWithTransparentBackground(const FieldSource& fields, const Composition& compose);
 
-// A pixel of colour `colour` and alpha `alpha` over `background`, rounded to
+// A pixel of colour `color` and alpha `alpha` over `background`, rounded to
 // nearest: the compositing the promise above is made in.
-uint8_t compositedSample(uint8_t colour, uint8_t alpha, uint8_t background);
+uint8_t compositedSample(uint8_t color, uint8_t alpha, uint8_t background);
 
 } // namespace quill

@@ -20,4 +20,10 @@ private:
     QByteArray utf8_;
 };
 
+// The user-facing message of the exception being handled; call it only
+// inside a catch block. A Failure gives its message, std::bad_alloc
+// msg::outOfMemory(), any other std::exception its what(), anything else
+// msg::unknownFailure(). Every place that turns a failure into text uses it.
+QString currentFailureMessage();
+
 } // namespace quill

@@ -39,11 +39,11 @@ Rgb Gradient::colorAt(int32_t row) const
     const int32_t starts[3] = {start_.red, start_.green, start_.blue};
     int32_t channels[3];
     // The factor depends on the row alone; it is the same double for every channel.
-    const long double f = liftFactor(row);
+    const long double lift = liftFactor(row);
     for (int k = 0; k < 3; ++k) {
         const long double linear =
             static_cast<long double>(row) * static_cast<long double>(steps_[k]) + starts[k];
-        channels[k] = roundToInt32(f * linear);
+        channels[k] = roundToInt32(lift * linear);
         if (channels[k] > 255)
             channels[k] = 255;
     }

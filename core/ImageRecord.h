@@ -15,9 +15,9 @@ namespace quill {
 using RowTable = std::vector<uint8_t*>;
 
 // One raster image: its bitmap, its row table, its placement on the cover and
-// its caption. Invariants whenever a pass runs: Width and Height equal the
-// bitmap's size, Rows is bound to the current bitmap, Right = Left + Width and
-// Bottom = Top + Height. Every bounds test uses Width and Height, never the
+// its caption. Invariants whenever a pass runs: width and height equal the
+// bitmap's size, rows is bound to the current bitmap, right = left + width and
+// bottom = top + height. Every bounds test uses width and height, never the
 // size the bitmap reports.
 struct ImageRecord {
     std::unique_ptr<Surface> bitmap;
@@ -32,7 +32,7 @@ struct ImageRecord {
 };
 
 // Gives the slot a new white 24-bit bitmap; the old one is released. The
-// record's Rows, Width and Height are left for the caller to update.
+// record's rows, width and height are left for the caller to update.
 void createBitmap(std::unique_ptr<Surface>& bitmap, int32_t width, int32_t height);
 
 // Replaces the table's contents with the addresses of the bitmap's rows.

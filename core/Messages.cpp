@@ -43,6 +43,11 @@ QString cannotOpenFile(const QString& path, const QString& reason)
     return QStringLiteral("Cannot open file \"%1\". %2").arg(shownFileName(path), reason);
 }
 
+QString notRegularFile()
+{
+    return QStringLiteral("Not a regular file");
+}
+
 QString cannotCreateFile(const QString& path, const QString& reason)
 {
     return QStringLiteral("Cannot create file \"%1\". %2").arg(shownFileName(path), reason);
@@ -90,6 +95,16 @@ QString outOfMemory()
 QString unknownFailure()
 {
     return QStringLiteral("Unknown failure");
+}
+
+QString renderUsageError(const QString& problem)
+{
+    return QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.").arg(problem);
+}
+
+QString renderFontsNotLoaded()
+{
+    return QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded");
 }
 
 QString withClosingDot(const QString& message)

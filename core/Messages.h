@@ -15,6 +15,8 @@ QString streamReadError();
 QString streamWriteError();
 // Paths are shown with bytes that are not UTF-8 escaped (shownFileName).
 QString cannotOpenFile(const QString& path, const QString& reason);
+// The reason given with cannotOpenFile for a folder, a pipe or a device.
+QString notRegularFile();
 QString cannotCreateFile(const QString& path, const QString& reason);
 // Writing a file stopped early: "Stream write error", then the file and why.
 QString cannotWriteFile(const QString& path, const QString& reason);
@@ -31,6 +33,10 @@ QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height
 // Memory ran out, or something other than a std::exception was thrown.
 QString outOfMemory();
 QString unknownFailure();
+// The renderer's line for a command it cannot run ("option --width needs a value").
+QString renderUsageError(const QString& problem);
+// The renderer without its built-in fonts, before any cover is made.
+QString renderFontsNotLoaded();
 
 // The text shown for a failure: "." is appended when the message is not empty
 // and its last character sorts after "." (a letter, a digit, ":" or "/"), so

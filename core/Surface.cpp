@@ -26,15 +26,11 @@ const QPaintDevice& measuringDevice()
 
 QImage whiteImage(int32_t width, int32_t height)
 {
-    checkBitmapSize(width, height);
-    if (width == 0 || height == 0)
-        return QImage();
-    QImage image = uninitialisedImage(width, height);
-    if (image.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage image = newBitmapImage(width, height);
     // White is every byte 255; the padding too, which nothing reads. Qt's
     // own fill goes through a painter for this format, many times slower.
-    std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
+    if (!image.isNull())
+        std::memset(image.bits(), 0xFF, size_t(image.sizeInBytes()));
     return image;
 }
 
@@ -63,6 +59,17 @@ void checkBitmapSize(qint64 width, qint64 height)
         throw Failure(msg::rangeCheckError());
     if (bitmapStorageBytes(width, height) > MaxBitmapBytes)
         throw Failure(msg::bitmapTooLarge(width, height));
+}
+
+QImage newBitmapImage(int32_t width, int32_t height)
+{
+    checkBitmapSize(width, height);
+    if (width == 0 || height == 0)
+        return QImage();
+    QImage image = uninitialisedImage(width, height);
+    if (image.isNull())
+        throw Failure(msg::bitmapTooLarge(width, height));
+    return image;
 }
 
 Surface::Surface(int32_t width, int32_t height)
@@ -111,32 +118,30 @@ void Surface::resize(int32_t width, int32_t height)
 
 void Surface::line(int32_t x0, int32_t y, int32_t x1)
 {
-    if (y < 0 || y >= height())
-        return;
-    const PixelSpan span = lineSpan(x0, x1, width());
-    fillPixels(rowAddress(y), span.first, span.count(), pen_);
+    if (y >= 0 && y < height())
+        drawLineOnRow(rowAddress(y), width(), x0, x1, pen_);
 }
 
 QFont Surface::font() const
 {
-    QFont f(fontName_);
-    f.setBold(fontBold_);
-    f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoSubpixelAntialias |
-                                            QFont::NoFontMerging));
-    f.setHintingPreference(QFont::PreferNoHinting);
+    QFont styled(fontName_);
+    styled.setBold(fontBold_);
+    styled.setStyleStrategy(QFont::StyleStrategy(
+        QFont::PreferAntialias | QFont::NoSubpixelAntialias | QFont::NoFontMerging));
+    styled.setHintingPreference(QFont::PreferNoHinting);
     int32_t points = fontSize_ == 0 ? 8 : fontSize_;
     const int32_t pixels =
         static_cast<int32_t>(std::lround(std::abs(double(points)) * 96.0 / 72.0));
     if (points > 0) {
-        f.setPixelSize(std::max(1, pixels));
+        styled.setPixelSize(std::max(1, pixels));
     } else {
         // A cell height: scale the em so that ascent + descent comes to `pixels`.
-        QFont probe = f;
+        QFont probe = styled;
         probe.setPixelSize(100);
         const int cell = QFontMetrics(probe, &measuringDevice()).height();
-        f.setPixelSize(std::max(1, int(std::lround(pixels * 100.0 / std::max(1, cell)))));
+        styled.setPixelSize(std::max(1, int(std::lround(pixels * 100.0 / std::max(1, cell)))));
     }
-    return f;
+    return styled;
 }
 
 int32_t Surface::textWidth(const QString& text) const
@@ -153,8 +158,8 @@ void Surface::textOut(int32_t x, int32_t y, const QString& text)
 {
     if (image_.isNull() || text.isEmpty())
         return;
-    const QFont f = font();
-    const QFontMetrics metrics(f, &measuringDevice());
+    const QFont textFont = font();
+    const QFontMetrics metrics(textFont, &measuringDevice());
     // A cell wholly outside the bitmap draws nothing; skipping it also keeps
     // the painter's coordinates small whatever position a caption was dragged to.
     const int64_t cellWidth = metrics.horizontalAdvance(text) + metrics.maxWidth();
@@ -162,7 +167,7 @@ void Surface::textOut(int32_t x, int32_t y, const QString& text)
         int64_t(y) + metrics.height() < 0)
         return;
     QPainter painter(&image_);
-    painter.setFont(f);
+    painter.setFont(textFont);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     if (!brushClear_) {
         painter.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), Qt::white);

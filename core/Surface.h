@@ -30,6 +30,13 @@ qint64 bitmapStorageBytes(qint64 width, qint64 height);
 // Throws "Bitmap of W × H pixels is too large" when the storage would pass the limit.
 void checkBitmapSize(qint64 width, qint64 height);
 
+// The one allocation of a 24-bit image (Format_BGR888) of width × height,
+// whose caller writes every pixel: checked against the limit
+// (checkBitmapSize), in the memory uninitialisedImage gives (large images
+// advised for huge pages), and "Bitmap of W × H pixels is too large" when
+// that memory cannot be had. A null image for a width or height of 0.
+QImage newBitmapImage(int32_t width, int32_t height);
+
 // A 24-bit drawing surface: rows of blue, green, red bytes over a QImage in
 // Format_BGR888. The pen colour, brush style and font persist until changed.
 // Drawing outside the bitmap is clipped, never an error. Lines and copies

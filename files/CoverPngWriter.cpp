@@ -193,7 +193,7 @@ void filterRows(int32_t height, size_t rowSamples, size_t pixelBytes, uint8_t* o
 // A PNG of width × height pixels of `channels` samples each, of PNG colour
 // type `colourType`, its rows filtered by `filter(out)`.
 template <typename Filter>
-QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t colourType,
+QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t colorType,
                      Filter filter)
 {
     // A picture stays under 1 GiB, so every size here fits 32 bits.
@@ -217,7 +217,7 @@ QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t col
     putBigEndian(header, uint32_t(width));
     putBigEndian(header + 4, uint32_t(height));
     // 8 bits a sample, the colour type, deflate, adaptive filters, no interlacing.
-    const std::array<uint8_t, 5> layout = {8, colourType, 0, 0, 0};
+    const std::array<uint8_t, 5> layout = {8, colorType, 0, 0, 0};
     std::memcpy(header + 8, layout.data(), layout.size());
     frameChunk(bytes + headerAt, "IHDR", HeaderDataBytes);
 
@@ -228,15 +228,15 @@ QByteArray encodePng(int32_t width, int32_t height, size_t channels, uint8_t col
     return png;
 }
 
-constexpr uint8_t Truecolour = 2;
-constexpr uint8_t TruecolourWithAlpha = 6;
+constexpr uint8_t Truecolor = 2;
+constexpr uint8_t TruecolorWithAlpha = 6;
 
 } // namespace
 
 QByteArray encodeCoverPng(const Surface& cover)
 {
     const size_t samples = 3 * size_t(cover.width());
-    return encodePng(cover.width(), cover.height(), 3, Truecolour, [&](uint8_t* out) {
+    return encodePng(cover.width(), cover.height(), 3, Truecolor, [&](uint8_t* out) {
         filterRows(cover.height(), samples, 3, out, [&](int32_t y, uint8_t* rgb) {
             // The surface's rows are blue, green, red.
             const uint8_t* bgr = cover.rowAddress(y);
@@ -252,7 +252,7 @@ QByteArray encodeCoverPng(const Surface& cover)
 QByteArray encodeTransparentCoverPng(const QImage& cover)
 {
     const size_t samples = 4 * size_t(cover.width());
-    return encodePng(cover.width(), cover.height(), 4, TruecolourWithAlpha, [&](uint8_t* out) {
+    return encodePng(cover.width(), cover.height(), 4, TruecolorWithAlpha, [&](uint8_t* out) {
         filterRows(cover.height(), samples, 4, out, [&](int32_t y, uint8_t* rgba) {
             std::memcpy(rgba, cover.constScanLine(y), samples);
         });

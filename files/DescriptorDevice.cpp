@@ -26,19 +26,27 @@ qint64 DescriptorDevice::readData(char*, qint64)
 
 qint64 DescriptorDevice::writeData(const char* data, qint64 size)
 {
-    qint64 written = 0;
+    const int error = writeAllBytes(fd_, data, size_t(size));
+    if (error != 0) {
+        error_ = error;
+        return -1;
+    }
+    return size;
+}
+
+int writeAllBytes(int fd, const char* data, size_t size)
+{
+    size_t written = 0;
     while (written < size) {
-        const ssize_t n = ::write(fd_, data + written, size_t(size - written));
+        const ssize_t n = ::write(fd, data + written, size - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            // A write that takes nothing without an error is a full device too.
-            error_ = n < 0 ? errno : ENOSPC;
-            return -1;
-        }
-        written += n;
+        // A write that takes nothing without an error is a full device too.
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        written += size_t(n);
     }
-    return written;
+    return 0;
 }
 
 int writeThroughDevice(int fd, const std::function<bool(QIODevice&)>& write)

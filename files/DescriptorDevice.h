@@ -33,6 +33,11 @@ private:
     struct sigaction brokenPipeBefore_ {};
 };
 
+// Writes all `size` bytes to the descriptor, again after an interrupted or
+// partial write: 0 when every byte went, else the system's error number
+// (ENOSPC for a write that takes nothing without an error, as a full device does).
+int writeAllBytes(int fd, const char* data, size_t size);
+
 // Lets `write` fill the descriptor through such a device: 0 when it took
 // every byte, else the system's error number (EIO when `write` stopped
 // without one).

@@ -21,7 +21,7 @@ qint64 littleEndian16(const QByteArray& data, qsizetype at)
 
 // The size of a colour table announced by a packed byte: 3 bytes for each
 // of 2^(n + 1) entries, when its flag is set.
-qsizetype colourTableBytes(uint8_t packed)
+qsizetype colorTableBytes(uint8_t packed)
 {
     return (packed & 0x80) ? 3 * (qsizetype(2) << (packed & 0x07)) : 0;
 }
@@ -37,7 +37,7 @@ std::optional<GifLayout> readGifLayout(const QByteArray& data)
         return layout;
     layout.screenWidth = littleEndian16(data, 6);
     layout.screenHeight = littleEndian16(data, 8);
-    qsizetype at = ScreenDescriptorEndsAt + colourTableBytes(uint8_t(data[10]));
+    qsizetype at = ScreenDescriptorEndsAt + colorTableBytes(uint8_t(data[10]));
     int disposal = 0;
     // Extensions up to the first frame; the last graphic control before it
     // holds the frame's disposal.

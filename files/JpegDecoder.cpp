@@ -1,7 +1,6 @@
 #include "JpegDecoder.h"
 
 #include "Failure.h"
-#include "ImageMemory.h"
 #include "JpegErrorJump.h"
 #include "Messages.h"
 
@@ -249,9 +248,7 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
     const auto height = static_cast<int32_t>(jpeg.info().output_height);
     // Every pixel is written below: filling the picture white first, as a new
     // Surface is, would double the time a tiny file can make us spend.
-    QImage picture = uninitialisedImage(width, height);
-    if (picture.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage picture = newBitmapImage(width, height);
     const size_t pixelBytes = size_t(width) * 3;
     const size_t padding = size_t(picture.bytesPerLine()) - pixelBytes;
     if (padding > 0) {

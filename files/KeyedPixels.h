@@ -12,7 +12,7 @@ namespace quill {
 
 // The colour that stands for transparency: asked for only when a picture
 // has pixels that need it.
-using TransparentColour = std::function<ColorRef()>;
+using TransparentColor = std::function<ColorRef()>;
 
 // The one rule for pictures with alpha, whatever their format: a pixel whose
 // alpha is below half (under 128 of 255) takes the transparent colour, so
@@ -22,7 +22,7 @@ using TransparentColour = std::function<ColorRef()>;
 // and records every pixel that takes the transparent colour.
 class KeyedPixels {
 public:
-    KeyedPixels(const TransparentColour& transparent, TransparentPixels* marks, int32_t width,
+    KeyedPixels(const TransparentColor& transparent, TransparentPixels* marks, int32_t width,
                 int32_t height)
         : transparent_(transparent), marks_(marks)
     {
@@ -56,7 +56,7 @@ private:
         out[2] = redOf(*key_);
     }
 
-    const TransparentColour& transparent_;
+    const TransparentColor& transparent_;
     TransparentPixels* marks_;
     std::optional<ColorRef> key_;
 };

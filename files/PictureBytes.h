@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileBytes.h"
 #include "Surface.h"
 
 #include <QByteArray>
@@ -23,24 +24,18 @@ inline constexpr qint64 MaxPictureFileBytes = MaxBitmapHeaderBytes + MaxBitmapBy
 
 // Whether data can still be a picture, judged from its first bytes (at
 // least 14 of them) before the rest is read.
-using PictureStartCheck = std::function<bool(const QByteArray& firstBytes)>;
+using PictureStartCheck = DataStartCheck;
 
 // A JPEG (FF D8) or a bitmap ("BM"): data that starts otherwise fails both
 // attempts of opening whatever follows ("Bitmap image is not valid").
 bool mayStartJpegOrBitmap(const QByteArray& firstBytes);
 
-// What a path names, symbolic links followed. Missing also when the system
-// cannot look (a folder on the way that may not be searched).
-enum class PathKind { Missing, RegularFile, NotRegularFile };
-PathKind pathKind(const QString& path);
-
-// Reads a whole picture file into memory. Only a regular file is read: a
-// pipe or a device could block or never end, and a folder holds no picture.
-// Throws "Cannot open file "%s". %s" (the path as given, the system's reason
-// or "Not a regular file") when it cannot be opened or is not a regular file,
-// "Picture file is too large: ..." for a file over MaxPictureFileBytes,
-// before anything is read, and "Stream read error" when reading fails. Data
-// whose first bytes cannot start a picture is not read further.
+// Reads a whole picture file into memory through readBoundedFile. Only a
+// regular file is read: a pipe or a device could block or never end, and a
+// folder holds no picture. Throws "Cannot open file "%s". %s" (the path as given, the system's
+// reason or "Not a regular file") when it cannot be opened or is not a regular file, "Picture file
+// is too large: ..." for a file over MaxPictureFileBytes, before anything is read, and "Stream read
+// error" when reading fails. Data whose first bytes cannot start a picture is not read further.
 QByteArray readPictureBytes(const QString& path,
                             const PictureStartCheck& mayStartAPicture = mayStartJpegOrBitmap);
 

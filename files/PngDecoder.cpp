@@ -2,7 +2,6 @@
 
 #include "DecodingBudget.h"
 #include "Failure.h"
-#include "ImageMemory.h"
 #include "Messages.h"
 
 #include <QtEndian>
@@ -71,7 +70,7 @@ bool startsAsPng(const QByteArray& data)
     return data.startsWith(QByteArray::fromRawData(Signature, SignatureBytes));
 }
 
-Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
+Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
                   TransparentPixels* marks)
 {
     if (data.size() < HeaderEndsAt)
@@ -114,9 +113,7 @@ Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
         notValid();
 
     const int32_t columns = int32_t(width), rows = int32_t(height);
-    QImage picture = uninitialisedImage(columns, rows);
-    if (picture.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage picture = newBitmapImage(columns, rows);
     const bool interlaced = ihdr.interlace_method != 0;
     // Rows are visited once each, except in an interlaced picture, where the
     // passes fill each row bit by bit: that one starts black.

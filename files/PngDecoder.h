@@ -26,7 +26,7 @@ bool startsAsPng(const QByteArray& data);
 // Image data that ends early decodes as far as it goes, as a cut JPEG or
 // bitmap does: pixels it does not reach are black. `marks`, when given,
 // records the pixels that took the transparent colour.
-Surface decodePng(const QByteArray& data, const TransparentColour& transparent,
+Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
                   TransparentPixels* marks = nullptr);
 
 } // namespace quill

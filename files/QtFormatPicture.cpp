@@ -4,7 +4,6 @@
 #include "DecodingBudget.h"
 #include "Failure.h"
 #include "GifLayout.h"
-#include "ImageMemory.h"
 #include "LittleEndian.h"
 #include "Messages.h"
 #include "PictureBytes.h"
@@ -81,7 +80,7 @@ void clearPadding(uint8_t* row, int32_t width, qsizetype bytesPerLine)
 // the one it is made from, and each pixel no later than its source, so
 // nothing is overwritten before it is read. The picture then keeps the
 // reader's image alive.
-Surface keyedInPlace(QImage read, const TransparentColour& transparent, TransparentPixels* marks)
+Surface keyedInPlace(QImage read, const TransparentColor& transparent, TransparentPixels* marks)
 {
     const bool fourBytes = read.depth() == 32;
     read.convertTo(fourBytes ? QImage::Format_ARGB32 : QImage::Format_RGB888);
@@ -115,13 +114,11 @@ Surface keyedInPlace(QImage read, const TransparentColour& transparent, Transpar
 
 // Keys any other reader's image into a picture of its own, converting a strip
 // of rows to ARGB32 at a time.
-Surface keyedByStrips(const QImage& read, const TransparentColour& transparent,
+Surface keyedByStrips(const QImage& read, const TransparentColor& transparent,
                       TransparentPixels* marks)
 {
     const int32_t width = read.width(), height = read.height();
-    QImage picture = uninitialisedImage(width, height);
-    if (picture.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
+    QImage picture = newBitmapImage(width, height);
     KeyedPixels keyed(transparent, marks, width, height);
     for (int32_t top = 0; top < height; top += StripRows) {
         const int32_t rows = std::min(StripRows, height - top);
@@ -195,7 +192,7 @@ std::optional<QByteArray> iconsFirstPng(const QByteArray& data)
     return image;
 }
 
-std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColour& transparent,
+std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColor& transparent,
                                    TransparentPixels* marks)
 {
     QImage read = readWithQt(data);
@@ -215,7 +212,7 @@ bool mayStartAnyPicture(const QByteArray& firstBytes)
     return mayStartJpegOrBitmap(firstBytes) || !formatOf(firstBytes).isEmpty();
 }
 
-Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent,
+Surface openAnyPictureBytes(const QByteArray& data, const TransparentColor& transparent,
                             TransparentPixels* marks)
 {
     if (marks)
@@ -235,7 +232,7 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& tra
     }
 }
 
-Surface openAnyPictureFile(const QString& path, const TransparentColour& transparent,
+Surface openAnyPictureFile(const QString& path, const TransparentColor& transparent,
                            TransparentPixels* marks)
 {
     return openAnyPictureBytes(readPictureBytes(path, mayStartAnyPicture), transparent, marks);

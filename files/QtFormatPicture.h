@@ -28,13 +28,13 @@ bool mayStartAnyPicture(const QByteArray& firstBytes);
 // readers: they open as openPictureBytes opens them, or fail as there.
 // `marks`, when given, records the pixels that took the transparent colour
 // (none for a JPEG or a bitmap).
-Surface openAnyPictureBytes(const QByteArray& data, const TransparentColour& transparent,
+Surface openAnyPictureBytes(const QByteArray& data, const TransparentColor& transparent,
                             TransparentPixels* marks = nullptr);
 
 // The same for a file, read with readPictureBytes and its bounds, any
 // picture's first bytes accepted (mayStartAnyPicture). A file of 0 bytes is
 // an empty picture.
-Surface openAnyPictureFile(const QString& path, const TransparentColour& transparent,
+Surface openAnyPictureFile(const QString& path, const TransparentColor& transparent,
                            TransparentPixels* marks = nullptr);
 
 } // namespace quill

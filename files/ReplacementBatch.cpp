@@ -1,13 +1,11 @@
 #include "ReplacementBatch.h"
 
 #include "Failure.h"
-#include "Messages.h"
 #include "ReplacementFile.h"
 #include "SaveFailures.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -21,10 +19,8 @@ template <typename Steps> std::optional<QString> outcomeOf(const Steps& steps)
     try {
         steps();
         return std::nullopt;
-    } catch (const Failure& failure) {
-        return failure.message();
-    } catch (const std::bad_alloc&) {
-        return msg::outOfMemory();
+    } catch (...) {
+        return currentFailureMessage();
     }
 }
 

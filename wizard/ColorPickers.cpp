@@ -11,32 +11,27 @@ ColorPickers::ColorPickers(MainWindow& window, CoverSettings& settings, UserDial
 
 void ColorPickers::pickTopColor()
 {
-    pickWholeChannels(settings_.topColor, {Field::TopRed, Field::TopGreen, Field::TopBlue});
+    pickWholeChannels(settings_.topColor, TopColorFields);
 }
 
 void ColorPickers::pickBottomColor()
 {
-    pickWholeChannels(settings_.bottomColor,
-                      {Field::BottomRed, Field::BottomGreen, Field::BottomBlue});
+    pickWholeChannels(settings_.bottomColor, BottomColorFields);
 }
 
 void ColorPickers::pickTransparentColor()
 {
-    pickColorValue(settings_.transparentColor,
-                   {Field::TransparentRed, Field::TransparentGreen, Field::TransparentBlue});
+    pickColorValue(settings_.transparentColor, TransparentColorFields);
 }
 
 void ColorPickers::pickShadowColor()
 {
-    pickColorValue(settings_.shadowColor,
-                   {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue});
+    pickColorValue(settings_.shadowColor, ShadowColorFields);
 }
 
-void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
+void ColorPickers::pickWholeChannels(Rgb& setting, ColorFields fields)
 {
-    setting.red = fieldInteger(window_, fields.red);
-    setting.green = fieldInteger(window_, fields.green);
-    setting.blue = fieldInteger(window_, fields.blue);
+    readColorFields(window_, fields, setting);
     const std::optional<ColorRef> chosen = dialogs_.pickColor(packRgb(setting));
     if (!chosen)
         return;
@@ -46,11 +41,9 @@ void ColorPickers::pickWholeChannels(Rgb& setting, ChannelFields fields)
     writeBack(fields, setting.red, setting.green, setting.blue);
 }
 
-void ColorPickers::pickColorValue(ColorValue& setting, ChannelFields fields)
+void ColorPickers::pickColorValue(ColorValue& setting, ColorFields fields)
 {
-    setting.setRed(fieldByte(window_, fields.red));
-    setting.setGreen(fieldByte(window_, fields.green));
-    setting.setBlue(fieldByte(window_, fields.blue));
+    readColorFields(window_, fields, setting);
     const std::optional<ColorRef> chosen = dialogs_.pickColor(setting.asColorRef());
     if (!chosen)
         return;
@@ -58,7 +51,7 @@ void ColorPickers::pickColorValue(ColorValue& setting, ChannelFields fields)
     writeBack(fields, setting.red(), setting.green(), setting.blue());
 }
 
-void ColorPickers::writeBack(ChannelFields fields, int red, int green, int blue)
+void ColorPickers::writeBack(ColorFields fields, int red, int green, int blue)
 {
     window_.field(fields.red)->setText(QString::number(red));
     window_.field(fields.green)->setText(QString::number(green));

@@ -20,22 +20,19 @@ class ColorPickers {
 public:
     ColorPickers(MainWindow& window, CoverSettings& settings, UserDialogs& dialogs);
 
-    // TopColor and BottomColor keep whole integers per channel; the dialog
+    // topColor and bottomColor keep whole integers per channel; the dialog
     // starts at their low 8 bits.
     void pickTopColor();
     void pickBottomColor();
-    // TransparentColor and ShadowColor keep the low 8 bits in bytes 0, 1, 2;
+    // transparentColor and shadowColor keep the low 8 bits in bytes 0, 1, 2;
     // the dialog starts at all four bytes and OK stores all four.
     void pickTransparentColor();
     void pickShadowColor();
 
 private:
-    struct ChannelFields {
-        Field red, green, blue;
-    };
-    void pickWholeChannels(Rgb& setting, ChannelFields fields);
-    void pickColorValue(ColorValue& setting, ChannelFields fields);
-    void writeBack(ChannelFields fields, int red, int green, int blue);
+    void pickWholeChannels(Rgb& setting, ColorFields fields);
+    void pickColorValue(ColorValue& setting, ColorFields fields);
+    void writeBack(ColorFields fields, int red, int green, int blue);
 
     MainWindow& window_;
     CoverSettings& settings_;

@@ -3,8 +3,6 @@
 #include "Failure.h"
 #include "Messages.h"
 
-#include <new>
-
 namespace quill {
 
 void runHandler(UserDialogs& dialogs, const std::function<void()>& handler)
@@ -13,14 +11,8 @@ void runHandler(UserDialogs& dialogs, const std::function<void()>& handler)
     try {
         handler();
         return;
-    } catch (const Failure& failure) {
-        message = failure.message();
-    } catch (const std::bad_alloc&) {
-        message = msg::outOfMemory();
-    } catch (const std::exception& e) {
-        message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = msg::unknownFailure();
+        message = currentFailureMessage();
     }
     // The box is shown after the exception is gone, so its modal loop does not
     // run with a live exception in flight.

@@ -11,9 +11,8 @@ namespace quill {
 // Runs one event handler. A failure that leaves it ends it where it was
 // (whatever it changed before stays changed) and is shown through
 // `dialogs.showError` with the closing "." rule applied; then control returns
-// to the caller, the event loop, which goes on. A quill::Failure shows its
-// message, std::bad_alloc msg::outOfMemory(), any other std::exception its
-// what(), anything else msg::unknownFailure().
+// to the caller, the event loop, which goes on. The text shown is
+// currentFailureMessage()'s.
 // No exception leaves this function except one thrown by showError itself.
 void runHandler(UserDialogs& dialogs, const std::function<void()>& handler);
 

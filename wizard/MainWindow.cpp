@@ -46,10 +46,10 @@ QFont tahoma(int pixels, bool bold)
     return font;
 }
 
-void setBase(QLineEdit* edit, const QColor& colour)
+void setBase(QLineEdit* edit, const QColor& color)
 {
     QPalette p = edit->palette();
-    p.setColor(QPalette::Base, colour);
+    p.setColor(QPalette::Base, color);
     edit->setPalette(p);
 }
 
@@ -60,7 +60,7 @@ AutoSizeLabel* makeLabel(const QString& text, QWidget* parent, int left, int top
     return label;
 }
 
-ClickableLabel* makeColourLabel(const QString& text, QWidget* parent, int left, int top)
+ClickableLabel* makeColorLabel(const QString& text, QWidget* parent, int left, int top)
 {
     auto* label = new ClickableLabel(text, parent);
     label->move(left, top);
@@ -250,9 +250,9 @@ void MainWindow::buildSizePage()
 void MainWindow::buildColorsPage()
 {
     colorsPanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
-    topColorLabel = makeColourLabel(QStringLiteral("Цвет фона сверху"), colorsPanel, 8, 10);
-    bottomColorLabel = makeColourLabel(QStringLiteral("Цвет фона снизу"), colorsPanel, 15, 44);
-    transparentColorLabel = makeColourLabel(QStringLiteral("Прозрачный цвет"), colorsPanel, 12, 80);
+    topColorLabel = makeColorLabel(QStringLiteral("Цвет фона сверху"), colorsPanel, 8, 10);
+    bottomColorLabel = makeColorLabel(QStringLiteral("Цвет фона снизу"), colorsPanel, 15, 44);
+    transparentColorLabel = makeColorLabel(QStringLiteral("Прозрачный цвет"), colorsPanel, 12, 80);
     topRedEdit = makeEdit(colorsPanel, Field::TopRed, 107, 10, 30);
     topGreenEdit = makeEdit(colorsPanel, Field::TopGreen, 151, 10, 30);
     topBlueEdit = makeEdit(colorsPanel, Field::TopBlue, 195, 10, 30);
@@ -286,7 +286,7 @@ void MainWindow::buildShadowPage()
     shadowPanel = new BevelPanel(Bevel::Raised, Bevel::Lowered, this);
     shadowLengthLabel = makeLabel(QStringLiteral("Длина тени"), shadowPanel, 133, 20);
     shadowAngleLabel = makeLabel(QStringLiteral("Угол наклона от вертикали"), shadowPanel, 48, 54);
-    shadowColorLabel = makeColourLabel(QStringLiteral("Цвет тени"), shadowPanel, 64, 91);
+    shadowColorLabel = makeColorLabel(QStringLiteral("Цвет тени"), shadowPanel, 64, 91);
     shadowLengthEdit = makeEdit(shadowPanel, Field::ShadowLength, 206, 17, 43);
     shadowRedEdit = makeEdit(shadowPanel, Field::ShadowRed, 137, 89, 33);
     shadowGreenEdit = makeEdit(shadowPanel, Field::ShadowGreen, 176, 89, 33);
@@ -363,17 +363,17 @@ void MainWindow::arrangeComponents(Gradient& gradient)
     // Painted once: neither the colour fields nor any recomposition touch it.
     paintBackdrop(backdropView->bitmap(), gradient);
 
-    const int W = backdropView->width();
-    const int H = backdropView->height();
+    const int backdropWidth = backdropView->width();
+    const int backdropHeight = backdropView->height();
 
-    nextButton->move(nextButton->x(), H - nextButton->height() - 8);
+    nextButton->move(nextButton->x(), backdropHeight - nextButton->height() - 8);
     backButton->move(backButton->x(), nextButton->y());
     exitButton->move(exitButton->x(), nextButton->y());
-    nextButton->move(W - nextButton->width() - 8, nextButton->y());
+    nextButton->move(backdropWidth - nextButton->width() - 8, nextButton->y());
     backButton->move(nextButton->x() - nextButton->width() - 2, backButton->y());
     exitButton->move(backButton->x() - nextButton->width() - 8, exitButton->y());
 
-    pageNameLabel->move(W - PagePanelColumnWidth, pageNameLabel->y());
+    pageNameLabel->move(backdropWidth - PagePanelColumnWidth, pageNameLabel->y());
     pageNameLabel->setText(pageName(Page::Picture));
 
     placeFirstPage();
@@ -385,14 +385,15 @@ void MainWindow::arrangeComponents(Gradient& gradient)
     previewView->hide();
     welcomeView->setGeometry(previewView->geometry());
 
-    versionLabel->move(8, H - 8 - versionLabel->height());
+    versionLabel->move(8, backdropHeight - 8 - versionLabel->height());
 }
 
 QRect MainWindow::initialPreviewBox() const
 {
-    const int W = backdropView->width();
-    const int H = backdropView->height();
-    return QRect(30, titleLabel->height() + 30, W - 360, H - 90 - titleLabel->height());
+    const int backdropWidth = backdropView->width();
+    const int backdropHeight = backdropView->height();
+    return QRect(30, titleLabel->height() + 30, backdropWidth - 360,
+                 backdropHeight - 90 - titleLabel->height());
 }
 
 void MainWindow::placeFirstPage()

@@ -18,7 +18,7 @@ class MainWindow;
 int32_t previewToCover(int32_t position, int32_t coverSize, int32_t previewSize);
 
 // Whether a cover position grabs the picture: both ranges are inclusive, so
-// the column Left + Width and the row Top + Height, one past the picture's
+// the column left + width and the row top + height, one past the picture's
 // last, still count.
 bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy);
 

@@ -78,26 +78,30 @@ void WizardRun::showOpened(OpenOutcome outcome)
 
 void WizardRun::connectHandlers()
 {
-    MainWindow& f = window_;
-    f.bindHandler(&f, &MainWindow::nextClicked, [this] { sequence_.goForward(); });
-    f.bindHandler(&f, &MainWindow::backClicked, [this] { sequence_.goBack(); });
-    f.bindHandler(&f, &MainWindow::openClicked, [this] { askForPicture(); });
-    f.bindHandler(&f, &MainWindow::pictureDropped,
-                  [this](const QString& path) { openGivenPicture(path); });
+    MainWindow& window = window_;
+    window.bindHandler(&window, &MainWindow::nextClicked, [this] { sequence_.goForward(); });
+    window.bindHandler(&window, &MainWindow::backClicked, [this] { sequence_.goBack(); });
+    window.bindHandler(&window, &MainWindow::openClicked, [this] { askForPicture(); });
+    window.bindHandler(&window, &MainWindow::pictureDropped,
+                       [this](const QString& path) { openGivenPicture(path); });
 
-    f.bindHandler(&f, &MainWindow::topColorClicked, [this] { colorPickers_.pickTopColor(); });
-    f.bindHandler(&f, &MainWindow::bottomColorClicked, [this] { colorPickers_.pickBottomColor(); });
-    f.bindHandler(&f, &MainWindow::transparentColorClicked,
-                  [this] { colorPickers_.pickTransparentColor(); });
-    f.bindHandler(&f, &MainWindow::shadowColorClicked, [this] { colorPickers_.pickShadowColor(); });
+    window.bindHandler(&window, &MainWindow::topColorClicked,
+                       [this] { colorPickers_.pickTopColor(); });
+    window.bindHandler(&window, &MainWindow::bottomColorClicked,
+                       [this] { colorPickers_.pickBottomColor(); });
+    window.bindHandler(&window, &MainWindow::transparentColorClicked,
+                       [this] { colorPickers_.pickTransparentColor(); });
+    window.bindHandler(&window, &MainWindow::shadowColorClicked,
+                       [this] { colorPickers_.pickShadowColor(); });
 
-    f.bindHandler(
-        f.preview(), &PreviewView::mousePressed,
+    window.bindHandler(
+        window.preview(), &PreviewView::mousePressed,
         [this](int x, int y, Qt::MouseButton button) { preview_.startDrag(x, y, button); });
-    f.bindHandler(f.preview(), &PreviewView::mouseMoved,
-                  [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
-    f.bindHandler(f.preview(), &PreviewView::mouseReleased,
-                  [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
+    window.bindHandler(
+        window.preview(), &PreviewView::mouseMoved,
+        [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
+    window.bindHandler(window.preview(), &PreviewView::mouseReleased,
+                       [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
 }
 
 } // namespace quill

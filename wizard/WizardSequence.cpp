@@ -20,7 +20,7 @@ struct WizardSequence::PageRow {
 
 namespace {
 
-using S = WizardSequence;
+using Sequence = WizardSequence;
 
 } // namespace
 
@@ -28,12 +28,13 @@ const WizardSequence::PageRow& WizardSequence::row(Page page)
 {
     static constexpr std::array<PageRow, 7> Pages{{
         {u"Загрузка изображения", false, nullptr, nullptr},
-        {u"Размеры обложки", false, &S::readPicture, nullptr},
-        {u"Цветовые характеристики", true, &S::applySize, &S::paintBackground},
-        {u"Отражение", true, &S::paintBackground, &S::paintReflection},
-        {u"Характеристики тени", true, &S::paintReflection, &S::recomposeAndOfferSaving},
-        {u"Сохранить обложку", true, &S::recompose, nullptr},
-        {u"Сохранить обложку", true, &S::saveCover, nullptr},
+        {u"Размеры обложки", false, &Sequence::readPicture, nullptr},
+        {u"Цветовые характеристики", true, &Sequence::applySize, &Sequence::paintBackground},
+        {u"Отражение", true, &Sequence::paintBackground, &Sequence::paintReflection},
+        {u"Характеристики тени", true, &Sequence::paintReflection,
+         &Sequence::recomposeAndOfferSaving},
+        {u"Сохранить обложку", true, &Sequence::recompose, nullptr},
+        {u"Сохранить обложку", true, &Sequence::saveCover, nullptr},
     }};
     return Pages[size_t(page)];
 }

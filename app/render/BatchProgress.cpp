@@ -1,8 +1,8 @@
 #include "BatchProgress.h"
 
+#include "DescriptorDevice.h"
 #include "Messages.h"
 
-#include <cerrno>
 #include <unistd.h>
 
 namespace quill {
@@ -28,14 +28,8 @@ QByteArray BatchProgress::countLine() const
 
 void BatchProgress::print(const QByteArray& bytes) const
 {
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return; // nowhere to tell it; the exit status still does
-        done += n;
-    }
+    // A failure has nowhere to be told; the exit status still tells it.
+    writeAllBytes(fd_, bytes.constData(), size_t(bytes.size()));
 }
 
 void BatchProgress::coverWritten()

@@ -1,13 +1,11 @@
 #include "BatchRun.h"
 
 #include "Failure.h"
-#include "Messages.h"
 #include "RenderJob.h"
 
 #include <QThread>
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -38,10 +36,8 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
                     [&report, i](const std::optional<QString>& failure) { report(i, failure); });
                 if (!handedOver)
                     report(i, std::nullopt);
-            } catch (const Failure& failure) {
-                report(i, failure.message());
-            } catch (const std::bad_alloc&) {
-                report(i, msg::outOfMemory());
+            } catch (...) {
+                report(i, currentFailureMessage());
             }
         }
     };

@@ -1,7 +1,7 @@
 #include "Manifest.h"
 
 #include "Failure.h"
-#include "FileDescriptor.h"
+#include "FileBytes.h"
 #include "FileName.h"
 #include "FileNameBytes.h"
 #include "Messages.h"
@@ -14,11 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -30,36 +26,12 @@ struct ManifestProblem {
 QByteArray readManifestFile(const QString& path)
 {
     const QString full = absoluteFilePath(path);
-    if (pathKind(full) == PathKind::NotRegularFile)
-        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
-    const FileDescriptor file(
-        ::open(fileNameBytes(full).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (!file)
-        throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
-    const auto tooLarge = [] {
-        return ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
-    };
-    struct stat opened {};
-    if (::fstat(file.get(), &opened) != 0)
-        throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
-    if (!S_ISREG(opened.st_mode))
-        throw Failure(msg::cannotOpenFile(full, QStringLiteral("Not a regular file")));
-    if (opened.st_size > MaxManifestBytes)
-        throw tooLarge();
-    // One byte past the bound tells a file that grew meanwhile.
-    QByteArray bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw Failure(msg::cannotOpenFile(full, systemReason(errno)));
-        if (n == 0)
-            return bytes;
-        bytes.append(buffer, n);
-        if (bytes.size() > MaxManifestBytes)
-            throw tooLarge();
+    try {
+        return readBoundedFile(full, MaxManifestBytes);
+    } catch (const FileTooLarge&) {
+        throw ManifestProblem{QStringLiteral("larger than %1 MiB").arg(MaxManifestBytes >> 20)};
+    } catch (const FileReadFailed& failed) {
+        throw Failure(msg::cannotOpenFile(full, systemReason(failed.error)));
     }
 }
 

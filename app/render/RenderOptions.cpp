@@ -25,16 +25,16 @@ constexpr ScalarOption scalarOptions[] = {
     {"--shadow-angle", Field::ShadowAngle},
 };
 
-struct ColourOption {
+struct ColorOption {
     const char* name;
-    std::array<Field, 3> fields;
+    ColorFields fields;
 };
 
-constexpr ColourOption colourOptions[] = {
-    {"--top", {Field::TopRed, Field::TopGreen, Field::TopBlue}},
-    {"--bottom", {Field::BottomRed, Field::BottomGreen, Field::BottomBlue}},
-    {"--transparent", {Field::TransparentRed, Field::TransparentGreen, Field::TransparentBlue}},
-    {"--shadow-color", {Field::ShadowRed, Field::ShadowGreen, Field::ShadowBlue}},
+constexpr ColorOption colorOptions[] = {
+    {"--top", TopColorFields},
+    {"--bottom", BottomColorFields},
+    {"--transparent", TransparentColorFields},
+    {"--shadow-color", ShadowColorFields},
 };
 
 struct UsageError {
@@ -101,7 +101,7 @@ bool isCoverValueOption(const QString& name)
         if (name == QLatin1String(option.name))
             return true;
     }
-    for (const ColourOption& option : colourOptions) {
+    for (const ColorOption& option : colorOptions) {
         if (name == QLatin1String(option.name))
             return true;
     }
@@ -162,11 +162,12 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
         if (name == QLatin1String(option.name))
             request.fields.set(option.field, value);
     }
-    for (const ColourOption& option : colourOptions) {
+    for (const ColorOption& option : colorOptions) {
         if (name == QLatin1String(option.name)) {
             const QStringList parts = splitParts(name, value, 3, "R,G,B");
+            const std::array<Field, 3> channels = option.fields.channels();
             for (int i = 0; i < 3; ++i)
-                request.fields.set(option.fields[size_t(i)], parts[i]);
+                request.fields.set(channels[size_t(i)], parts[i]);
         }
     }
     request.format = coverFormatFor(request.output, format).value_or(CoverFormat::Bmp);
@@ -262,8 +263,8 @@ QString coverOptionOf(Field field)
         if (option.field == field)
             return QLatin1String(option.name).mid(2);
     }
-    for (const ColourOption& option : colourOptions) {
-        for (const Field part : option.fields) {
+    for (const ColorOption& option : colorOptions) {
+        for (const Field part : option.fields.channels()) {
             if (part == field)
                 return QLatin1String(option.name).mid(2);
         }

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <future>
 #include <memory>
-#include <new>
 #include <unistd.h>
 
 namespace {
@@ -64,7 +63,7 @@ QStringList argumentsOf(int argc, char** argv)
 
 int usageError(const QString& problem)
 {
-    printError(QStringLiteral("quillbox-render: %1. Try 'quillbox-render --help'.\n").arg(problem));
+    printError(quill::msg::renderUsageError(problem) + QLatin1Char('\n'));
     return ExitUsage;
 }
 
@@ -87,7 +86,7 @@ bool registerFonts()
 {
     if (quill::registerEmbeddedFonts())
         return true;
-    printError(QStringLiteral("quillbox-render: the built-in Tahoma faces could not be loaded\n"));
+    printError(quill::msg::renderFontsNotLoaded() + QLatin1Char('\n'));
     return false;
 }
 
@@ -169,10 +168,8 @@ int main(int argc, char** argv)
     qInstallMessageHandler(dropQtRemarks);
     try {
         return run(quill::parseRenderArguments(argumentsOf(argc, argv)), argv[0]);
-    } catch (const quill::Failure& failure) {
-        printFailure(failure.message());
-    } catch (const std::bad_alloc&) {
-        printFailure(quill::msg::outOfMemory());
+    } catch (...) {
+        printFailure(quill::currentFailureMessage());
     }
     return ExitFailure;
 }

@@ -1,17 +1,15 @@
 #include "BmpCanvas.h"
 
-#include "Failure.h"
-#include "Messages.h"
+#include "Surface.h"
+
+#include <cstring>
 
 namespace quill::bmp {
 
 BmpCanvas::BmpCanvas(int32_t width, int32_t height, bool topDown)
-    : image_(width, height, QImage::Format_BGR888), width_(width), height_(height),
-      topDown_(topDown)
+    : image_(newBitmapImage(width, height)), width_(width), height_(height), topDown_(topDown)
 {
-    if (image_.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
-    image_.fill(0);
+    std::memset(image_.bits(), 0, size_t(image_.sizeInBytes()));
 }
 
 } // namespace quill::bmp

@@ -10,8 +10,8 @@ namespace quill::bmp {
 // decoders need not know whether the file stores them bottom-up or top-down.
 class BmpCanvas {
 public:
-    // ASSUMPTION: the caller has checked the size against the bitmap limit.
-    // Throws "Bitmap of W × H pixels is too large" if the memory cannot be had.
+    // ASSUMPTION: width and height are at least 1. Throws "Bitmap of W × H
+    // pixels is too large" past the bitmap limit or when the memory cannot be had.
     BmpCanvas(int32_t width, int32_t height, bool topDown);
 
     int32_t width() const { return width_; }

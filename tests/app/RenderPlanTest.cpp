@@ -1,7 +1,9 @@
 // What a run checks before it renders anything: outputs that would replace
 // an input or each other, and manifest values that could not make a cover.
 
+#include "Failure.h"
 #include "Manifest.h"
+#include "Messages.h"
 #include "RenderFixtures.h"
 #include "RenderProcess.h"
 
@@ -10,6 +12,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quill;
@@ -239,6 +242,22 @@ TEST_F(RenderPlan, TheManifestIsReadUpToItsBound)
     writeFile(path("m.json"), manifest);
     const ManifestReading over = readManifest(path("m.json"), PlannedCover{});
     EXPECT_EQ(over.problem, path("m.json") + ": larger than 16 MiB");
+}
+
+TEST_F(RenderPlan, AManifestThatIsNoRegularFileIsRefusedBeforeItIsOpened)
+{
+    // A folder holds no manifest; opening a pipe without a writer would wait for ever.
+    ASSERT_TRUE(QDir(path(".")).mkdir(QStringLiteral("folder")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe")).constData(), 0600), 0);
+    for (const char* name : {"folder", "pipe"}) {
+        SCOPED_TRACE(name);
+        try {
+            readManifest(path(name), PlannedCover{});
+            ADD_FAILURE() << "read";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.message(), msg::cannotOpenFile(path(name), msg::notRegularFile()));
+        }
+    }
 }
 
 TEST_F(RenderPlan, OptionsThatTakeNoValueRefuseOne)

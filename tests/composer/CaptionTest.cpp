@@ -34,9 +34,9 @@ TEST(drawCaption, UsesTheMiddleRowAndLeavesTheFontOnTheCover)
          {Case{"0", "0", "600"}, Case{"0", "200", "600"}, Case{"250", "10", "601"}}) {
         SCOPED_TRACE(testing::Message() << c.top << " " << c.bottom << " " << c.height);
         Rig rig;
-        for (Field f : {Field::TopRed, Field::TopGreen, Field::TopBlue})
+        for (Field f : TopColorFields.channels())
             rig.set(f, QString::fromLatin1(c.top));
-        for (Field f : {Field::BottomRed, Field::BottomGreen, Field::BottomBlue})
+        for (Field f : BottomColorFields.channels())
             rig.set(f, QString::fromLatin1(c.bottom));
         rig.set(Field::CoverHeight, QString::fromLatin1(c.height));
         rig.set(Field::Caption, QStringLiteral("Quillbox"));
