@@ -47,12 +47,7 @@ quill::Surface composeWelcome(quill::Surface sample)
 {
     const quill::FieldValues fields = welcomeFields();
     quill::Composer composer(fields);
-    composer.openPicture(std::move(sample));
-    composer.readPicture();
-    composer.applySize();
-    composer.movePicture(0, -40);
-    composer.recompose();
-    composer.drawCredit();
+    composer.composeCover(std::move(sample), QStringLiteral("0"), QStringLiteral("-40"), true);
     return std::move(*composer.cover.bitmap);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Arith.h"
 #include "Failure.h"
+#include "IntConvert.h"
 #include "Messages.h"
 
 namespace quill {
@@ -60,6 +61,20 @@ void Composer::placePictureAt(int32_t left, int32_t top)
     picture.top = top;
     picture.right = wrapAdd(picture.left, picture.width);
     picture.bottom = wrapAdd(picture.top, picture.height);
+}
+
+void Composer::composeCover(Surface picture, const QString& offsetX, const QString& offsetY,
+                            bool credit)
+{
+    openPicture(std::move(picture));
+    readPicture();
+    applySize();
+    const int32_t dx = parseInteger(offsetX);
+    const int32_t dy = parseInteger(offsetY);
+    movePicture(dx, dy);
+    recompose();
+    if (credit)
+        drawCredit();
 }
 
 void Composer::recompose()

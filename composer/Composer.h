@@ -72,6 +72,12 @@ public:
     // the background, the shadow, then the caption, the picture and its reflection.
     void recompose();
 
+    // A whole cover from a decoded picture, as the renderer makes it: the
+    // picture opened and measured, the cover sized, the picture moved from
+    // the centre by the offsets (texts, converted as fields are), every
+    // pass, then the credit line when `credit` is set.
+    void composeCover(Surface picture, const QString& offsetX, const QString& offsetY, bool credit);
+
     // Takes the caption from Field::Caption, binds the picture's rows and measures it.
     void readPicture();
 

@@ -8,7 +8,6 @@
 #include "Failure.h"
 #include "FileName.h"
 #include "ImageRecord.h"
-#include "IntConvert.h"
 #include "Messages.h"
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
@@ -72,15 +71,7 @@ Surface fittedPicture(const RenderRequest& request, Surface opened)
 // One whole composition of the request on `composer`, the picture already fitted.
 void composeInto(Composer& composer, const RenderRequest& request, Surface fitted)
 {
-    composer.openPicture(std::move(fitted));
-    composer.readPicture();
-    composer.applySize();
-    const int32_t offsetX = parseInteger(request.offsetX);
-    const int32_t offsetY = parseInteger(request.offsetY);
-    composer.movePicture(offsetX, offsetY);
-    composer.recompose();
-    if (request.credit)
-        composer.drawCredit();
+    composer.composeCover(std::move(fitted), request.offsetX, request.offsetY, request.credit);
 }
 
 // Writes every rendered cover to its output; a file it replaces goes to

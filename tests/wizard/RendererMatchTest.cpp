@@ -34,18 +34,24 @@ class RendererMatchTest : public WizardFixture {};
 TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
 {
     openPicture(writePicture(QStringLiteral("shot.bmp"), 300, 220));
-    const std::pair<Field, const char*> texts[] = {
-        {Field::Caption, "Quillbox Pro"}, {Field::CoverWidth, "720"},
-        {Field::CoverHeight, "540"},      {Field::TopRed, "30"},
-        {Field::TopGreen, "60"},          {Field::TopBlue, "120"},
-        {Field::BottomRed, "250"},        {Field::BottomGreen, "240"},
-        {Field::BottomBlue, "200"},       {Field::ReflectionLength, "120"},
-        {Field::StartShading, "90"},      {Field::ShadowLength, "45"},
-        {Field::ShadowAngle, "25"},       {Field::ShadowRed, "40"},
-        {Field::ShadowGreen, "20"},       {Field::ShadowBlue, "10"},
-    };
-    for (const auto& [field, text] : texts)
-        type(field, QString::fromUtf8(text));
+    type({
+        {Field::Caption, "Quillbox Pro"},
+        {Field::CoverWidth, "720"},
+        {Field::CoverHeight, "540"},
+        {Field::TopRed, "30"},
+        {Field::TopGreen, "60"},
+        {Field::TopBlue, "120"},
+        {Field::BottomRed, "250"},
+        {Field::BottomGreen, "240"},
+        {Field::BottomBlue, "200"},
+        {Field::ReflectionLength, "120"},
+        {Field::StartShading, "90"},
+        {Field::ShadowLength, "45"},
+        {Field::ShadowAngle, "25"},
+        {Field::ShadowRed, "40"},
+        {Field::ShadowGreen, "20"},
+        {Field::ShadowBlue, "10"},
+    });
     forwardTo(Page::Reflection);
 
     // Drag the picture through the window: press on it, move in steps, release.

@@ -14,18 +14,24 @@ protected:
     // Settings that differ from the defaults, so that every pass leaves its mark.
     void typeSettings()
     {
-        const std::pair<Field, const char*> texts[] = {
-            {Field::Caption, "Box"},      {Field::CoverWidth, "640"},
-            {Field::CoverHeight, "400"},  {Field::TopRed, "10"},
-            {Field::TopGreen, "40"},      {Field::TopBlue, "90"},
-            {Field::BottomRed, "200"},    {Field::BottomGreen, "150"},
-            {Field::BottomBlue, "60"},    {Field::ReflectionLength, "80"},
-            {Field::StartShading, "120"}, {Field::ShadowLength, "30"},
-            {Field::ShadowAngle, "40"},   {Field::ShadowRed, "20"},
-            {Field::ShadowGreen, "30"},   {Field::ShadowBlue, "20"},
-        };
-        for (const auto& [field, text] : texts)
-            type(field, QString::fromUtf8(text));
+        type({
+            {Field::Caption, "Box"},
+            {Field::CoverWidth, "640"},
+            {Field::CoverHeight, "400"},
+            {Field::TopRed, "10"},
+            {Field::TopGreen, "40"},
+            {Field::TopBlue, "90"},
+            {Field::BottomRed, "200"},
+            {Field::BottomGreen, "150"},
+            {Field::BottomBlue, "60"},
+            {Field::ReflectionLength, "80"},
+            {Field::StartShading, "120"},
+            {Field::ShadowLength, "30"},
+            {Field::ShadowAngle, "40"},
+            {Field::ShadowRed, "20"},
+            {Field::ShadowGreen, "30"},
+            {Field::ShadowBlue, "20"},
+        });
     }
 
     void expectPage(Page wantPage, const QString& name, QWidget* panel, bool forv, bool prev,

@@ -126,6 +126,12 @@ void WizardFixture::type(Field field, const QString& text)
     window.field(field)->setText(text);
 }
 
+void WizardFixture::type(std::initializer_list<std::pair<Field, const char*>> texts)
+{
+    for (const auto& [field, text] : texts)
+        type(field, QString::fromUtf8(text));
+}
+
 Surface WizardFixture::expectedCover(const std::vector<Step>& steps, int32_t dx, int32_t dy)
 {
     return composedCover(fieldValuesOf(window), picturePath, steps, dx, dy);

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quill::test {
@@ -69,6 +71,8 @@ protected:
     void forwardTo(Page target);
     // Sets a field's text.
     void type(Field field, const QString& text);
+    // Sets each field's text, given in UTF-8.
+    void type(std::initializer_list<std::pair<Field, const char*>> texts);
 
     Page page() { return run.sequence().currentPage(); }
     const Surface& cover() { return *run.composer().cover.bitmap; }
