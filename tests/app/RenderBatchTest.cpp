@@ -129,7 +129,7 @@ TEST_F(RenderBatch, AFolderOfPicturesGivesEachTheCoverOfASingleRender)
     }
 }
 
-TEST_F(RenderBatch, TransparentPixelsOfAPngShowTheCoverAsTheTransparentColourWould)
+TEST_F(RenderBatch, TransparentPixelsOfAPngShowTheCoverAsTheTransparentColorWould)
 {
     // The same screenshot as a PNG with transparent corners and as a bitmap
     // whose corners hold the transparent colour give one cover.

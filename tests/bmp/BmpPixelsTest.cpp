@@ -45,7 +45,7 @@ std::vector<uint32_t> decodedPixels(const BmpFile& file)
 
 } // namespace
 
-TEST(BmpPixels, IndexedDepthsTakeTheirPaletteColours)
+TEST(BmpPixels, IndexedDepthsTakeTheirPaletteColors)
 {
     // Widths that leave a byte part-filled and rows that need padding.
     const std::vector<std::vector<uint8_t>> oneBit = {{1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1},
@@ -87,7 +87,7 @@ TEST(BmpPixels, TopDownAndBottomUpFilesGiveTheSamePicture)
               (std::vector<uint32_t>{0x112233, 0x445566, 0x778899, 0xAABBCC}));
 }
 
-TEST(BmpPixels, DirectColourPixelsKeepTheirColourAndLoseAlpha)
+TEST(BmpPixels, DirectColorPixelsKeepTheirColorAndLoseAlpha)
 {
     struct Case {
         const char* name;
@@ -136,10 +136,10 @@ TEST(BmpPixels, DirectColourPixelsKeepTheirColourAndLoseAlpha)
 TEST(BmpPixels, PalettesShorterOrLongerThanTheDepthAllows)
 {
     // Indices past the end of the palette are black.
-    BmpFile twoColours = indexedFile(8, {{0, 1, 2, 255}});
-    twoColours.palette.resize(2);
-    twoColours.colorsUsed = 2;
-    EXPECT_EQ(pictureText(decodeBmp(twoColours.bytes())), std::vector<std::string>{"01.."});
+    BmpFile twoColors = indexedFile(8, {{0, 1, 2, 255}});
+    twoColors.palette.resize(2);
+    twoColors.colorsUsed = 2;
+    EXPECT_EQ(pictureText(decodeBmp(twoColors.bytes())), std::vector<std::string>{"01.."});
 
     BmpFile oneOfTwo = indexedFile(1, {{0, 1, 1, 0}});
     oneOfTwo.palette.resize(1);
@@ -205,13 +205,13 @@ TEST(BmpPixels, Os2HeadersDecodeLikeWindowsOnes)
 TEST(BmpPixels, PixelDataEndingEarlyDecodesAsFarAsItGoes)
 {
     // 3 x 3 at 24 bits: 12 bytes a row (9 of pixels, 3 of padding).
-    const std::vector<uint32_t> colours = {0x010101, 0x020202, 0x030303, 0x040404, 0x050505,
-                                           0x060606, 0x070707, 0x080808, 0x090909};
+    const std::vector<uint32_t> colors = {0x010101, 0x020202, 0x030303, 0x040404, 0x050505,
+                                          0x060606, 0x070707, 0x080808, 0x090909};
     BmpFile full;
     full.width = 3;
     full.height = 3;
     for (int row = 0; row < 3; ++row)
-        full.pixels += bgrRow({colours[row * 3], colours[row * 3 + 1], colours[row * 3 + 2]});
+        full.pixels += bgrRow({colors[row * 3], colors[row * 3 + 1], colors[row * 3 + 2]});
     const QByteArray bytes = full.bytes();
     const int pixelStart = bytes.size() - full.pixels.size();
 
@@ -223,7 +223,7 @@ TEST(BmpPixels, PixelDataEndingEarlyDecodesAsFarAsItGoes)
         for (int stored = 0; stored < 3; ++stored) {
             for (int x = 0; x < 3; ++x) {
                 const bool reached = stored * 12 + x * 3 + 3 <= have;
-                EXPECT_EQ(rgbAt(surface, x, 2 - stored), reached ? colours[stored * 3 + x] : 0u)
+                EXPECT_EQ(rgbAt(surface, x, 2 - stored), reached ? colors[stored * 3 + x] : 0u)
                     << "x " << x << ", stored row " << stored;
             }
         }

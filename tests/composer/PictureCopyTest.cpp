@@ -52,7 +52,7 @@ TEST(drawPicture, SkipsTheKeyAndClipsToTheCover)
 // transparent colour is chosen. Each composition must show the cover through
 // those pixels as if the picture had been opened with that composition's
 // colour: the caption's working copy and the reflection included.
-TEST(drawPicture, PixelsMadeTransparentByAlphaFollowTheTransparentColour)
+TEST(drawPicture, PixelsMadeTransparentByAlphaFollowTheTransparentColor)
 {
     const ColorRef atOpening = makeColorRef(255, 0, 255);
     Pixels picture = patternedPicture(60, 40, makeColorRef(1, 2, 3));

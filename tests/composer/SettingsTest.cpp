@@ -45,7 +45,7 @@ TEST(ColorValue, IsAColorRefByteByByte)
     EXPECT_EQ(v.asColorRef(), 0x7F00000Au | (8u << 8) | (7u << 16));
 }
 
-TEST(FieldReading, IntegersWholeAndColourBytesLow8Bits)
+TEST(FieldReading, IntegersWholeAndColorBytesLow8Bits)
 {
     FieldValues fields;
     struct Case {

@@ -145,7 +145,7 @@ TEST(paintShadow, PaintsTheWorkedExampleLines)
             ASSERT_EQ(pixelAt(cover, x, row), 0u) << x << ", " << row;
 }
 
-TEST(paintShadow, ColourFieldsKeepTheLowByteAndLeaveTheFourthByte)
+TEST(paintShadow, ColorFieldsKeepTheLowByteAndLeaveTheFourthByte)
 {
     Rig rig;
     rig.openPicture(patternedPicture(40, 30, 0));

@@ -190,7 +190,7 @@ TEST(WholeCoverWrap, ShadowRowsThatWrapRoundStillFollowTheFormulas)
 
 // The same composer recomposed after only the bottom colour changed: the
 // background rows it remembers must follow the new colour.
-TEST(WholeCoverAgain, FollowsABottomColourChangedBetweenRecompositions)
+TEST(WholeCoverAgain, FollowsABottomColorChangedBetweenRecompositions)
 {
     Rig rig;
     for (const auto& [field, text] : liftedGradient)

@@ -10,14 +10,14 @@ namespace {
 constexpr ColorRef Key = makeColorRef(255, 0, 255);
 
 // A picture one row high from grey levels, or from colours.
-Surface rowOf(const std::vector<ColorRef>& colours)
+Surface rowOf(const std::vector<ColorRef>& colors)
 {
-    Surface row(int32_t(colours.size()), 1);
-    for (size_t x = 0; x < colours.size(); ++x) {
+    Surface row(int32_t(colors.size()), 1);
+    for (size_t x = 0; x < colors.size(); ++x) {
         uint8_t* pixel = row.rowAddress(0) + 3 * x;
-        pixel[0] = blueOf(colours[x]);
-        pixel[1] = greenOf(colours[x]);
-        pixel[2] = redOf(colours[x]);
+        pixel[0] = blueOf(colors[x]);
+        pixel[1] = greenOf(colors[x]);
+        pixel[2] = redOf(colors[x]);
     }
     return row;
 }
@@ -27,18 +27,18 @@ ColorRef grey(int level)
     return makeColorRef(uint8_t(level), uint8_t(level), uint8_t(level));
 }
 
-ColorRef colourAt(const Surface& picture, int32_t x, int32_t y)
+ColorRef colorAt(const Surface& picture, int32_t x, int32_t y)
 {
     const uint8_t* pixel = picture.rowAddress(y) + 3 * x;
     return makeColorRef(pixel[2], pixel[1], pixel[0]);
 }
 
-std::vector<ColorRef> rowColours(const Surface& picture)
+std::vector<ColorRef> rowColors(const Surface& picture)
 {
-    std::vector<ColorRef> colours;
+    std::vector<ColorRef> colors;
     for (int32_t x = 0; x < picture.width(); ++x)
-        colours.push_back(colourAt(picture, x, 0));
-    return colours;
+        colors.push_back(colorAt(picture, x, 0));
+    return colors;
 }
 
 } // namespace
@@ -66,16 +66,16 @@ TEST(AreaScaling, FittedSizeKeepsProportionsAndNeverGrows)
 TEST(AreaScaling, EachNewPixelIsTheCoverageWeightedMean)
 {
     // Three pixels into two: the middle one is shared half and half.
-    EXPECT_EQ(rowColours(scaledDownToFit(rowOf({grey(0), grey(90), grey(180)}), {2, 1}, Key)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({grey(0), grey(90), grey(180)}), {2, 1}, Key)),
               (std::vector<ColorRef>{grey(30), grey(150)}));
     // One-pixel stripes grey out evenly; .5 rounds away from zero.
     EXPECT_EQ(
-        rowColours(scaledDownToFit(
+        rowColors(scaledDownToFit(
             rowOf({grey(0), grey(255), grey(0), grey(255), grey(0), grey(255)}), {3, 1}, Key)),
         (std::vector<ColorRef>{grey(128), grey(128), grey(128)}));
     // Channels are averaged apart.
-    EXPECT_EQ(rowColours(scaledDownToFit(
-                  rowOf({makeColorRef(200, 0, 10), makeColorRef(0, 100, 30)}), {1, 1}, Key)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({makeColorRef(200, 0, 10), makeColorRef(0, 100, 30)}),
+                                        {1, 1}, Key)),
               (std::vector<ColorRef>{makeColorRef(100, 50, 20)}));
 
     // Rows and columns alike: a 4 × 4 checkerboard of 2 × 2 blocks into 2 × 2
@@ -87,10 +87,10 @@ TEST(AreaScaling, EachNewPixelIsTheCoverageWeightedMean)
             pixel[0] = pixel[1] = pixel[2] = ((x / 2 + y / 2) % 2) ? 200 : 40;
         }
     const Surface half = scaledDownToFit(board, {2, 2}, Key);
-    EXPECT_EQ(colourAt(half, 0, 0), grey(40));
-    EXPECT_EQ(colourAt(half, 1, 0), grey(200));
-    EXPECT_EQ(colourAt(half, 0, 1), grey(200));
-    EXPECT_EQ(colourAt(scaledDownToFit(board, {1, 1}, Key), 0, 0), grey(120));
+    EXPECT_EQ(colorAt(half, 0, 0), grey(40));
+    EXPECT_EQ(colorAt(half, 1, 0), grey(200));
+    EXPECT_EQ(colorAt(half, 0, 1), grey(200));
+    EXPECT_EQ(colorAt(scaledDownToFit(board, {1, 1}, Key), 0, 0), grey(120));
 }
 
 // Keyed pixels are holes, not magenta: they never tint their neighbours, and
@@ -98,14 +98,14 @@ TEST(AreaScaling, EachNewPixelIsTheCoverageWeightedMean)
 TEST(AreaScaling, TransparentPixelsFollowTheAlphaRule)
 {
     const ColorRef red = makeColorRef(200, 10, 10), blue = makeColorRef(10, 10, 200);
-    EXPECT_EQ(rowColours(scaledDownToFit(rowOf({red, Key, Key, blue}), {2, 1}, Key)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({red, Key, Key, blue}), {2, 1}, Key)),
               (std::vector<ColorRef>{red, blue}));
-    EXPECT_EQ(rowColours(scaledDownToFit(rowOf({Key, Key, red}), {1, 1}, Key)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({Key, Key, red}), {1, 1}, Key)),
               (std::vector<ColorRef>{Key}));
-    EXPECT_EQ(rowColours(scaledDownToFit(rowOf({Key, red, red}), {1, 1}, Key)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({Key, red, red}), {1, 1}, Key)),
               (std::vector<ColorRef>{red}));
     // The key is whatever the transparent colour is.
-    EXPECT_EQ(rowColours(scaledDownToFit(rowOf({red, blue, blue, blue}), {1, 1}, blue)),
+    EXPECT_EQ(rowColors(scaledDownToFit(rowOf({red, blue, blue, blue}), {1, 1}, blue)),
               (std::vector<ColorRef>{blue}));
 }
 

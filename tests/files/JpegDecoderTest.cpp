@@ -105,7 +105,7 @@ TEST(JpegDecoder, DecodesLikeLibjpegWithDefaultSettings)
     }
 }
 
-TEST(JpegDecoder, KeepsTheSourceColours)
+TEST(JpegDecoder, KeepsTheSourceColors)
 {
     // Independent of the reference: a smooth 4:4:4 file at top quality
     // decodes close to what was compressed.

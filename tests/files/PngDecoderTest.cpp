@@ -145,7 +145,7 @@ TEST(PngDecoder, DataEndingInItsHeadersIsAReadErrorInItsPixelsAPartialPicture)
     EXPECT_TRUE(samePixels(opened(png.left(png.size() - 12)), whole));
 }
 
-TEST(PngDecoder, TheTransparentColourIsAskedForOnlyWhenAPixelNeedsIt)
+TEST(PngDecoder, TheTransparentColorIsAskedForOnlyWhenAPixelNeedsIt)
 {
     for (const bool transparency : {false, true}) {
         PngSpec spec;

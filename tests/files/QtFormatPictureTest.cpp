@@ -76,7 +76,7 @@ QByteArray gifWithATransparentPixel()
 
 } // namespace
 
-TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColour)
+TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColor)
 {
     const QImage image = screenshot();
     for (const ColorRef key : {Magenta, makeColorRef(0, 128, 255)}) {
@@ -89,7 +89,7 @@ TEST(QtFormatPicture, TransparentPixelsTakeTheTransparentColour)
 // The window opens a picture before its transparent colour is chosen: the
 // marked pixels, painted later in another colour, must give what opening
 // with that colour gives, whichever way the picture was decoded.
-TEST(QtFormatPicture, MarkedPixelsRepaintedEqualOpeningWithTheLaterColour)
+TEST(QtFormatPicture, MarkedPixelsRepaintedEqualOpeningWithTheLaterColor)
 {
     const QImage image = screenshot();
     const ColorRef later = makeColorRef(0, 128, 255);
@@ -120,7 +120,7 @@ TEST(QtFormatPicture, MarkedPixelsRepaintedEqualOpeningWithTheLaterColour)
     EXPECT_TRUE(marks.isEmpty());
 }
 
-TEST(QtFormatPicture, TheTransparentColourIsAskedForOnlyWhenNeeded)
+TEST(QtFormatPicture, TheTransparentColorIsAskedForOnlyWhenNeeded)
 {
     QImage opaque = screenshot();
     opaque.fill(qRgba(10, 20, 30, 255));

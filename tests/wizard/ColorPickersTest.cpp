@@ -28,7 +28,7 @@ struct LabelCase {
     std::function<void(const CoverSettings&)> check;
 };
 
-TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColourAndWritesOkBack)
+TEST_F(ColorPickersTest, EachLabelStartsTheDialogAtItsColorAndWritesOkBack)
 {
     const ColorFields top = TopColorFields;
     const ColorFields bottom = BottomColorFields;

@@ -169,7 +169,7 @@ TEST(PreviewPane, FollowsTheDialogsCurrentFile)
     EXPECT_EQ(dialog.previewPane()->captionText(), " (37x29)");
 }
 
-TEST(ColorDialog, SolidColoursWithTheSixteenCustomColoursKeptForTheRun)
+TEST(ColorDialog, SolidColorsWithTheSixteenCustomColorsKeptForTheRun)
 {
     const QColor start[16] = {{150, 220, 255}, {220, 255, 150}, {150, 255, 220}, {255, 150, 220},
                               {255, 220, 150}, {220, 150, 255}, {255, 150, 150}, {150, 255, 150},
@@ -208,7 +208,7 @@ TEST(DialogMemory, WhatQtsDialogsRememberStaysInAFolderOfTheRun)
     EXPECT_TRUE(written.contains("FileDialog/lastVisited"));
 }
 
-TEST(ColorDialog, ColourReferencesMapToColoursAndBack)
+TEST(ColorDialog, ColorReferencesMapToColorsAndBack)
 {
     const ColorRef c = makeColorRef(10, 200, 30);
     EXPECT_EQ(toQColor(c), QColor(10, 200, 30));

@@ -423,7 +423,7 @@ TEST_F(MainWindowTest, ControlSizesAndWidths)
     }
 }
 
-TEST_F(MainWindowTest, EditTintsAndTextColour)
+TEST_F(MainWindowTest, EditTintsAndTextColor)
 {
     const QColor ordinary = QLineEdit().palette().color(QPalette::Base);
     const QColor red(255, 127, 127), green(127, 255, 127), blue(127, 127, 255), white(Qt::white);
@@ -477,7 +477,7 @@ TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
     EXPECT_EQ(chain, expected);
 }
 
-TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColourLabel)
+TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColorLabel)
 {
     window.showCentred();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -499,7 +499,7 @@ TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColourLabel)
     EXPECT_EQ(labelClicks.size(), 0);
 }
 
-TEST_F(MainWindowTest, ScreenReadersNameEveryFieldAndSeeColourLabelsAsButtons)
+TEST_F(MainWindowTest, ScreenReadersNameEveryFieldAndSeeColorLabelsAsButtons)
 {
     const std::pair<QLineEdit*, const char*> names[] = {
         {part<QLineEdit>(window, "InnerText"), "Текст для подписи картинки"},
@@ -578,7 +578,7 @@ TEST_F(MainWindowTest, HintsAreToolTips)
     EXPECT_EQ(part<AutoSizeLabel>(window, "Label2")->toolTip(), QString());
 }
 
-TEST_F(MainWindowTest, BackdropIsTheLiftedGradientOneColourPerRow)
+TEST_F(MainWindowTest, BackdropIsTheLiftedGradientOneColorPerRow)
 {
     const Surface& bg = part<BitmapView>(window, "BG")->bitmap();
     ASSERT_EQ(bg.width(), 640);
@@ -622,7 +622,7 @@ TEST_F(MainWindowTest, BackdropShowsBehindTheLabelsAndStaysWhenFieldsChange)
               pixelAt(part<BitmapView>(window, "BG")->bitmap(), 0, picture.top() - 1));
 }
 
-TEST_F(MainWindowTest, ColourLabelsShowThePointingHandAndNoOtherLabelDoes)
+TEST_F(MainWindowTest, ColorLabelsShowThePointingHandAndNoOtherLabelDoes)
 {
     for (QLabel* label : {static_cast<QLabel*>(part<ClickableLabel>(window, "Label20")),
                           static_cast<QLabel*>(part<ClickableLabel>(window, "Label13")),
@@ -682,7 +682,7 @@ TEST_F(MainWindowTest, CaptionResizesToANewText)
     EXPECT_EQ(part<AutoSizeLabel>(window, "Caption")->textFormat(), Qt::PlainText);
 }
 
-TEST_F(MainWindowTest, ColourLabelsReportALeftClick)
+TEST_F(MainWindowTest, ColorLabelsReportALeftClick)
 {
     part<BevelPanel>(window, "Colors")->show();
     QSignalSpy clicks(part<ClickableLabel>(window, "Label20"), &ClickableLabel::clicked);

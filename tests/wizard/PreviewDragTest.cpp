@@ -339,7 +339,7 @@ TEST_F(PreviewDragTest, ShowPreviewIsANearestSampleCopyPaintedBeforeItReturns)
     }
 }
 
-TEST_F(PreviewDragTest, TheRunStartsWithTheBackdropColoursAndNoDrag)
+TEST_F(PreviewDragTest, TheRunStartsWithTheBackdropColorsAndNoDrag)
 {
     EXPECT_FALSE(drag().dragging);
     EXPECT_EQ(run.sequence().currentPage(), Page::Picture);

@@ -77,7 +77,7 @@ TEST_F(QtRussian, FileDialogsSpeakRussianAndKeepOurOwnTexts)
     EXPECT_EQ(open.previewPane()->previewButton()->toolTip(), "Preview");
 }
 
-TEST_F(QtRussian, ColourDialogSpeaksRussian)
+TEST_F(QtRussian, ColorDialogSpeaksRussian)
 {
     const auto dialog = makeColorDialog(nullptr);
     EXPECT_TRUE(labelTexts(*dialog).contains("&Основные цвета"));

@@ -118,7 +118,7 @@ TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
 // A screenshot's transparent pixels: the window opens the PNG with the
 // transparent colour of the moment, and the colour chosen afterwards is the
 // one the saved cover shows through them, as in the renderer.
-TEST_F(RendererMatchTest, APngWithTransparencyOpenedBeforeItsColourIsChosenSavesAsRendered)
+TEST_F(RendererMatchTest, APngWithTransparencyOpenedBeforeItsColorIsChosenSavesAsRendered)
 {
     QImage screenshot(260, 170, QImage::Format_ARGB32);
     for (int y = 0; y < screenshot.height(); ++y)

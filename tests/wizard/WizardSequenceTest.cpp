@@ -231,7 +231,7 @@ TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
     EXPECT_TRUE(samePixels(cover(), before));
 }
 
-TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColoursPageWholeWithTheFieldFocused)
+TEST_F(WizardSequenceTest, ALetterInTopRedKeepsTheColorsPageWholeWithTheFieldFocused)
 {
     openDefaultPicture();
     forwardTo(Page::Colors);

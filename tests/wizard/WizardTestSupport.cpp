@@ -110,7 +110,7 @@ void WizardFixture::forwardTo(Page target)
         const Page before = page();
         forward();
         if (int(page()) != int(before) + 1) {
-            ADD_FAILURE() << "\"Далее >\" did not leave step " << int(before);
+            ADD_FAILURE() << "\"Далее >\" did not leave page " << testing::PrintToString(before);
             return;
         }
     }
