@@ -88,6 +88,16 @@ QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height
         .arg(height);
 }
 
+QString noFileNameGiven()
+{
+    return QStringLiteral("No file name specified");
+}
+
+QString samplePictureMissing()
+{
+    return QStringLiteral("The built-in sample picture is missing");
+}
+
 QString outOfMemory()
 {
     return QStringLiteral("Out of memory");

@@ -18,6 +18,8 @@ QString cannotOpenFile(const QString& path, const QString& reason);
 // The reason given with cannotOpenFile for a folder, a pipe or a device.
 QString notRegularFile();
 QString cannotCreateFile(const QString& path, const QString& reason);
+// The reason given with cannotCreateFile for an empty name.
+QString noFileNameGiven();
 // Writing a file stopped early: "Stream write error", then the file and why.
 QString cannotWriteFile(const QString& path, const QString& reason);
 // The same where the file was being written over its earlier content.
@@ -37,6 +39,8 @@ QString unknownFailure();
 QString renderUsageError(const QString& problem);
 // The renderer without its built-in fonts, before any cover is made.
 QString renderFontsNotLoaded();
+// The renderer built without its sample picture.
+QString samplePictureMissing();
 
 // The text shown for a failure: "." is appended when the message is not empty
 // and its last character sorts after "." (a letter, a digit, ":" or "/"), so

@@ -107,7 +107,7 @@ struct HandOver {
 bool saveFile(const QString& path, const FileContent& content, HandOver* handOver)
 {
     if (path.isEmpty())
-        throw Failure(msg::cannotCreateFile(path, QStringLiteral("No file name specified")));
+        throw Failure(msg::cannotCreateFile(path, msg::noFileNameGiven()));
     const QByteArray target = fileNamed(path);
     const QByteArray folder = folderOf(target);
 

@@ -25,7 +25,7 @@ Surface loadSamplePicture()
     // own while the application object is being made, where no QObject may be.
     const QResource sample(QStringLiteral(":/quillbox/sample.bmp"));
     if (!sample.isValid())
-        throw Failure(QStringLiteral("The built-in sample picture is missing"));
+        throw Failure(msg::samplePictureMissing());
     return decodeBmp(sample.uncompressedData());
 }
 
