@@ -7,11 +7,6 @@
 
 namespace quill {
 
-QString captionFontName()
-{
-    return QStringLiteral("Tahoma");
-}
-
 ColorRef captionColor(const Rgb& background)
 {
     auto opposite = [](int32_t g) {

@@ -13,7 +13,10 @@ namespace quill {
 
 inline constexpr int32_t CaptionFontSize = 48; // points: 64 pixels at 96 dots per inch
 
-QString captionFontName(); // "Tahoma"
+inline QString captionFontName()
+{
+    return QStringLiteral("Tahoma");
+}
 
 // The caption's colour against a background: each channel is the opposite
 // brightness in four steps, ((255 - g) div 64) * 64 (192, 128, 64 or 0 for

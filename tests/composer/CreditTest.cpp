@@ -2,6 +2,7 @@
 #include "CreditPass.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace quill;
 using namespace quill::test;
@@ -55,7 +56,7 @@ TEST(CreditLine, SizeSearchCountsDownFromTwelve)
         SCOPED_TRACE(c.name);
         Surface surface;
         surface.setFontBold(true);
-        const CreditFit fit = fitCreditSize(surface, creditText(), c.coverWidth);
+        const CreditFit fit = fitCreditSize(surface, c.coverWidth);
         EXPECT_EQ(fit.size, c.size);
         EXPECT_EQ(surface.fontSize(), c.size);
         EXPECT_EQ(fit.width, creditWidthAt(c.size, true));
@@ -134,5 +135,40 @@ TEST(drawCredit, DrawsTheEdgedCreditInTheLowerRightCorner)
             for (int32_t x = 0; x < w; ++x)
                 outside += pixelAt(rig.composer.cover, x, y) != before.color(x, y);
         EXPECT_EQ(outside, 0);
+    }
+}
+
+// The built-in glyphs against Qt's own text drawing: every size in both
+// weights, over noise, whole and clipped by the cover's top and left edges.
+TEST(drawCredit, GivesQtsTextAtEverySizeOverAnyBackground)
+{
+    std::mt19937 noise(17);
+    for (bool bold : {false, true}) {
+        for (int32_t size = CreditSmallestSize; size <= CreditLargestSize; ++size) {
+            const int32_t textWidth = creditWidthAt(size, bold);
+            // The cover just wide enough for this size, then too narrow for the whole text.
+            for (int32_t coverWidth : {textWidth + 6, textWidth / 2})
+                for (int32_t coverHeight : {40, 3}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << (bold ? "bold " : "regular ") << size << " points on "
+                                 << coverWidth << " x " << coverHeight);
+                    Rig rig;
+                    rig.set(Field::CoverWidth, QString::number(coverWidth));
+                    rig.set(Field::CoverHeight, QString::number(coverHeight));
+                    rig.openPicture(patternedPicture(4, 4, makeColorRef(255, 0, 255)));
+                    rig.placePicture();
+                    Surface& cover = *rig.composer.cover.bitmap;
+                    cover.setFontBold(bold);
+                    for (int32_t y = 0; y < coverHeight; ++y) {
+                        uint8_t* row = cover.rowAddress(y);
+                        for (int32_t i = 0; i < coverWidth * 3; ++i)
+                            row[i] = uint8_t(noise());
+                    }
+                    const Pixels before = pixelsOf(rig.composer.cover);
+                    rig.composer.drawCredit();
+                    EXPECT_TRUE(samePixels(pixelsOf(rig.composer.cover),
+                                           creditByHand(before, coverWidth, coverHeight, bold)));
+                }
+        }
     }
 }
