@@ -29,6 +29,10 @@ struct RenderRequest {
     CoverFormat format = CoverFormat::Bmp;
     std::optional<int> quality;         // --quality: for a JPEG or a lossy WebP
     bool transparentBackground = false; // --background transparent: PNG or WebP only
+
+    // Only a caption is set in a font when the cover is made: the credit
+    // line's glyphs are built in. Without fonts, no GUI application is needed.
+    bool needsFonts() const { return !fields.fieldText(Field::Caption).isEmpty(); }
 };
 
 } // namespace quill

@@ -13,6 +13,7 @@
 #include "SafeFileWrite.h"
 
 #include <QGuiApplication>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <future>
@@ -90,11 +91,16 @@ bool registerFonts()
     return false;
 }
 
-// One cover, its failure the process's. Qt's start-up takes about as long as
+// One cover, its failure the process's. A cover without a caption needs no
+// GUI application at all. Otherwise Qt's start-up takes about as long as
 // decoding a large photo and needs none of it, so the picture is opened on a
 // thread of its own meanwhile; only a picture for Qt's readers waits for Qt.
 int renderSingle(const quill::RenderRequest& request, char* programName)
 {
+    if (!request.needsFonts()) {
+        quill::composeAndWriteCover(request, quill::openRequestedPicture(request));
+        return 0;
+    }
     std::promise<void> qtStarted;
     const std::shared_future<void> qtReady = qtStarted.get_future().share();
     // Opened right here, when no thread can be had.
@@ -118,12 +124,19 @@ int renderSingle(const quill::RenderRequest& request, char* programName)
     return 0;
 }
 
-// Several covers: each failure is reported and the others go on.
+// Several covers: each failure is reported and the others go on. Qt is
+// started, as for a single cover, only when some cover has a caption.
 int renderBatch(const quill::CoverPlan& plan, int jobs, char* programName)
 {
-    const std::unique_ptr<QGuiApplication> app = startQt(programName);
-    if (!registerFonts())
-        return ExitFailure;
+    std::unique_ptr<QGuiApplication> app;
+    const auto needsFonts = [](const quill::PlannedCover& cover) {
+        return cover.request.needsFonts();
+    };
+    if (std::any_of(plan.covers.begin(), plan.covers.end(), needsFonts)) {
+        app = startQt(programName);
+        if (!registerFonts())
+            return ExitFailure;
+    }
     // A pipe whose reader has gone is a failed write of one cover, never the
     // end of the run. Set once for all jobs: each writer's own setting and
     // restoring of it would race with the others'.

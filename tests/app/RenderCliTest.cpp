@@ -60,17 +60,24 @@ TEST_F(RenderCli, DefaultsRenderTheSampleIntoCoverBmp)
 TEST_F(RenderCli, NeedsNoWindowingSystemWhateverThePlatformSays)
 {
     // No display is set: a windowing platform would abort, and a cover drawn
-    // on another platform could differ.
-    const QByteArray expected = expectedBmp(RenderRequest{});
-    for (const char* platform : {"xcb", "wayland", "offscreen", "minimal", "no-such-platform"}) {
-        SCOPED_TRACE(platform);
-        RenderLaunch launch;
-        launch.environment[QStringLiteral("QT_QPA_PLATFORM")] = QString::fromLatin1(platform);
-        const RenderRun run = render({"-o", "c.bmp"}, launch);
-        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(readFile(path("c.bmp")) == expected);
-        EXPECT_EQ(run.err, QString());
-    }
+    // on another platform could differ. A caption starts Qt's fonts; a cover
+    // without one starts no GUI application at all.
+    RenderRequest captioned;
+    captioned.fields.set(Field::Caption, QStringLiteral("Quillbox"));
+    const std::pair<QStringList, QByteArray> covers[] = {
+        {{"-o", "c.bmp"}, expectedBmp(RenderRequest{})},
+        {{"--caption", "Quillbox", "-o", "c.bmp"}, expectedBmp(captioned)},
+    };
+    for (const char* platform : {"xcb", "wayland", "offscreen", "minimal", "no-such-platform"})
+        for (const auto& [args, expected] : covers) {
+            SCOPED_TRACE(testing::Message() << platform << " " << args.join(' ').toStdString());
+            RenderLaunch launch;
+            launch.environment[QStringLiteral("QT_QPA_PLATFORM")] = QString::fromLatin1(platform);
+            const RenderRun run = render(args, launch);
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(readFile(path("c.bmp")) == expected);
+            EXPECT_EQ(run.err, QString());
+        }
 }
 
 // Each option changes the cover exactly as the same field does in the wizard.
