@@ -50,8 +50,10 @@ ReplacementBatch::~ReplacementBatch()
 void ReplacementBatch::add(std::unique_ptr<ReplacementFile> file, Outcome outcome)
 {
     // The disk writes this file while the jobs make the next covers: the
-    // group's sync then mostly finds its bytes written already.
+    // group's sync then mostly finds its bytes written already, and its
+    // renames have no pages of the replaced files left to free.
     file->startWritingBack();
+    file->dropReplacedPages();
     std::unique_lock lock(mutex_);
     if (!committer_.joinable() && !committerFailed_) {
         try {

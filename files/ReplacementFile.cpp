@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quill {
@@ -59,6 +60,19 @@ void ReplacementFile::startWritingBack()
     if (::sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0) {
         // The sync that makes the file durable writes it all the same.
     }
+}
+
+void ReplacementFile::dropReplacedPages() const
+{
+    if (!replacesAFile_)
+        return;
+    const FileDescriptor replaced(
+        ::open(target_.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    // Pages of a file that keeps another name stay: the rename will not free them.
+    if (replaced && ::fstat(replaced.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_nlink == 1)
+        ::posix_fadvise(replaced.get(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 void ReplacementFile::makeDurable()

@@ -40,6 +40,12 @@ public:
     // makes nothing durable and may do nothing at all.
     void startWritingBack();
 
+    // Drops the cached pages of the file this one is to replace. Freeing them
+    // is most of what renaming over a file costs, and a batch renames a whole
+    // group at once, last of all at the run's end; dropped while the covers
+    // are still being made, they cost nothing there. Changes no bytes.
+    void dropReplacedPages() const;
+
     // Syncs the file's bytes to the disk on their own. A file system that
     // cannot sync (EINVAL) has nothing to lose here. Throws
     // msg::cannotWriteFile.
