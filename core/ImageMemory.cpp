@@ -1,7 +1,10 @@
 #include "ImageMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <sys/mman.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -21,6 +24,10 @@ constexpr size_t OwnMappingFromBytes = SIZE_MAX;
 #else
 constexpr size_t OwnMappingFromBytes = size_t(256) << 10;
 #endif
+
+// Below this a thread costs more than the pages it backs.
+constexpr size_t BackAheadFromBytes = size_t(32) << 20;
+constexpr size_t BackingStepBytes = size_t(4) << 20;
 
 struct Mapping {
     void* start;
@@ -79,6 +86,37 @@ void adviseHugePages(void* start, size_t bytes)
     const uintptr_t end = (first + bytes) / HugePageBytes * HugePageBytes;
     if (bytes >= OwnMappingFromBytes && begin < end)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+BackingAhead::BackingAhead(QImage& image)
+{
+    const size_t pageBytes = size_t(::sysconf(_SC_PAGESIZE));
+    const size_t bytes = size_t(image.sizeInBytes());
+    if (image.isNull() || bytes < BackAheadFromBytes)
+        return;
+    const auto first = reinterpret_cast<uintptr_t>(image.bits());
+    const uintptr_t begin = (first + pageBytes - 1) / pageBytes * pageBytes;
+    const uintptr_t end = (first + bytes) / pageBytes * pageBytes;
+    try {
+        thread_ = std::thread([this, begin, end] {
+            for (uintptr_t at = begin; at < end && !stop_.load(std::memory_order_relaxed);
+                 at += BackingStepBytes) {
+                // Older systems know no such advice: the writer then backs the pages itself.
+                if (::madvise(reinterpret_cast<void*>(at), std::min(BackingStepBytes, end - at),
+                              MADV_POPULATE_WRITE) != 0)
+                    return;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the writer backs the pages itself.
+    }
+}
+
+BackingAhead::~BackingAhead()
+{
+    stop_.store(true, std::memory_order_relaxed);
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace quill

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace quill {
 
@@ -18,5 +20,22 @@ QImage uninitialisedImage(int32_t width, int32_t height);
 // has not been touched yet (a picture file about to be read into it) with
 // huge pages, for the same reason.
 void adviseHugePages(void* start, size_t bytes);
+
+// Makes the system back a large image's memory, top row first, on a thread of
+// its own while its maker writes the rows (a decoder): the zeroing of fresh
+// pages, a sixth of opening a large photo, then runs beside the decoding
+// instead of in it. Does nothing for a small image or where the system cannot
+// do it. The image must outlive this; it stops and waits when it goes.
+class BackingAhead {
+public:
+    explicit BackingAhead(QImage& image);
+    ~BackingAhead();
+    BackingAhead(const BackingAhead&) = delete;
+    BackingAhead& operator=(const BackingAhead&) = delete;
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 } // namespace quill

@@ -1,6 +1,7 @@
 #include "JpegDecoder.h"
 
 #include "Failure.h"
+#include "ImageMemory.h"
 #include "JpegErrorJump.h"
 #include "Messages.h"
 
@@ -249,6 +250,7 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
     // Every pixel is written below: filling the picture white first, as a new
     // Surface is, would double the time a tiny file can make us spend.
     QImage picture = newBitmapImage(width, height);
+    const BackingAhead backing(picture);
     const size_t pixelBytes = size_t(width) * 3;
     const size_t padding = size_t(picture.bytesPerLine()) - pixelBytes;
     if (padding > 0) {

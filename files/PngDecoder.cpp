@@ -2,6 +2,7 @@
 
 #include "DecodingBudget.h"
 #include "Failure.h"
+#include "ImageMemory.h"
 #include "Messages.h"
 
 #include <QtEndian>
@@ -114,6 +115,7 @@ Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
 
     const int32_t columns = int32_t(width), rows = int32_t(height);
     QImage picture = newBitmapImage(columns, rows);
+    const BackingAhead backing(picture);
     const bool interlaced = ihdr.interlace_method != 0;
     // Rows are visited once each, except in an interlaced picture, where the
     // passes fill each row bit by bit: that one starts black.
