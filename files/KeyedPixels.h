@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace quill {
 
@@ -49,16 +48,19 @@ public:
 private:
     void putKey(uint8_t* out)
     {
-        if (!key_)
+        if (!keyAsked_) {
             key_ = transparent_();
-        out[0] = blueOf(*key_);
-        out[1] = greenOf(*key_);
-        out[2] = redOf(*key_);
+            keyAsked_ = true;
+        }
+        out[0] = blueOf(key_);
+        out[1] = greenOf(key_);
+        out[2] = redOf(key_);
     }
 
     const TransparentColor& transparent_;
     TransparentPixels* marks_;
-    std::optional<ColorRef> key_;
+    bool keyAsked_ = false;
+    ColorRef key_ = 0;
 };
 
 } // namespace quill
