@@ -45,11 +45,13 @@ export QT_QPA_PLATFORM=offscreen
 
 # time_runs NAME COMMAND...: runs the command with hyperfine, without a
 # shell; each run starts with an empty output folder, or runs `$prepare`
-# first where that is set.
+# first where that is set, and then with the disk's dirty data written
+# (sync): a run that syncs its covers must not wait for the files that runs
+# before it left to the system.
 time_runs() {
   local name=$1; shift
   hyperfine -N --style none --warmup 3 --runs "$runs" \
-    --prepare "${prepare:-find $scratch/out -mindepth 1 -delete}" \
+    --prepare "sh -c '${prepare:-find $scratch/out -mindepth 1 -delete}; sync'" \
     --export-csv "$scratch/$name.csv" "$*" >/dev/null 2>&1
 }
 
