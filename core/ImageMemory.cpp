@@ -88,13 +88,13 @@ void adviseHugePages(void* start, size_t bytes)
         ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
-BackingAhead::BackingAhead(QImage& image)
+BackingAhead::BackingAhead(const QImage& image)
 {
     const size_t pageBytes = size_t(::sysconf(_SC_PAGESIZE));
     const size_t bytes = size_t(image.sizeInBytes());
     if (image.isNull() || bytes < BackAheadFromBytes)
         return;
-    const auto first = reinterpret_cast<uintptr_t>(image.bits());
+    const auto first = reinterpret_cast<uintptr_t>(image.constBits());
     const uintptr_t begin = (first + pageBytes - 1) / pageBytes * pageBytes;
     const uintptr_t end = (first + bytes) / pageBytes * pageBytes;
     try {

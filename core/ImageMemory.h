@@ -28,7 +28,7 @@ void adviseHugePages(void* start, size_t bytes);
 // do it. The image must outlive this; it stops and waits when it goes.
 class BackingAhead {
 public:
-    explicit BackingAhead(QImage& image);
+    explicit BackingAhead(const QImage& image);
     ~BackingAhead();
     BackingAhead(const BackingAhead&) = delete;
     BackingAhead& operator=(const BackingAhead&) = delete;
