@@ -76,13 +76,12 @@ Line drawLine(bool bold, int32_t size)
     line.width = surface.textWidth(text);
     line.height = surface.textHeight(text);
 
-    const QImage device(1, 1, QImage::Format_BGR888);
-    const QFontMetrics metrics(font, &device);
+    const QFontMetrics metrics(font, &quill::measuringDevice());
     const int margin = 2 * metrics.height() + 8;
     const int drawingWidth = line.width + metrics.maxWidth() + 2 * margin;
     const int drawingHeight = line.height + 2 * margin;
 
-    QTextLayout layout(text, font, &device);
+    QTextLayout layout(text, font, &quill::measuringDevice());
     layout.beginLayout();
     const QTextLine textLine = layout.createLine();
     layout.endLayout();

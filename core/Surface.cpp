@@ -14,15 +14,14 @@
 #include <vector>
 
 namespace quill {
-namespace {
 
-// Text is measured against one fixed device so that the result does not
-// depend on the screen the program runs on.
 const QPaintDevice& measuringDevice()
 {
     static const QImage device(1, 1, QImage::Format_BGR888);
     return device;
 }
+
+namespace {
 
 QImage whiteImage(int32_t width, int32_t height)
 {

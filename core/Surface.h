@@ -37,6 +37,10 @@ void checkBitmapSize(qint64 width, qint64 height);
 // that memory cannot be had. A null image for a width or height of 0.
 QImage newBitmapImage(int32_t width, int32_t height);
 
+// The one device text is measured and laid out against, so that the result
+// does not depend on the screen the program runs on.
+const QPaintDevice& measuringDevice();
+
 // A 24-bit drawing surface: rows of blue, green, red bytes over a QImage in
 // Format_BGR888. The pen colour, brush style and font persist until changed.
 // Drawing outside the bitmap is clipped, never an error. Lines and copies
