@@ -2,25 +2,43 @@
 
 #include "FileNameBytes.h"
 
-#include <QDir>
+#include <QStringList>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <unistd.h>
 
 namespace quill {
 namespace {
 
-QString currentFolder()
+// The current folder, or nothing when the system cannot name it (a folder
+// deeper than it can spell, or one that was removed).
+std::optional<QString> currentFolder()
 {
     QByteArray folder(PATH_MAX, Qt::Uninitialized);
     while (::getcwd(folder.data(), size_t(folder.size())) == nullptr) {
         if (errno != ERANGE)
-            return QStringLiteral("/");
+            return std::nullopt;
         folder.resize(folder.size() * 2);
     }
     folder.truncate(qsizetype(qstrlen(folder.constData())));
     return fileNameFromBytes(folder);
+}
+
+// Drops empty and "." components; a name of nothing else is the folder itself.
+QString withoutDotComponents(const QString& path)
+{
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    QStringList kept;
+    for (const QString& component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (component != QLatin1String("."))
+            kept << component;
+    }
+    const QString joined = kept.join(QLatin1Char('/'));
+    if (absolute)
+        return QLatin1Char('/') + joined;
+    return joined.isEmpty() ? QStringLiteral(".") : joined;
 }
 
 } // namespace
@@ -35,8 +53,11 @@ QString absoluteFilePath(const QString& path)
     if (path.isEmpty())
         return path;
     if (path.startsWith(QLatin1Char('/')))
-        return QDir::cleanPath(path);
-    return QDir::cleanPath(currentFolder() + QLatin1Char('/') + path);
+        return withoutDotComponents(path);
+    const std::optional<QString> folder = currentFolder();
+    if (!folder)
+        return withoutDotComponents(path);
+    return withoutDotComponents(*folder + QLatin1Char('/') + path);
 }
 
 } // namespace quill

@@ -9,9 +9,13 @@ namespace quill {
 // title line and the proposed cover name both show it.
 QString fileNameOf(const QString& path);
 
-// `path` taken from the current folder when it is relative, with "." and ".."
-// folded as text (symbolic links are not resolved); names are held as
-// FileNameBytes.h says, the current folder's too. An empty path stays empty.
+// `path` taken from the current folder when it is relative; names are held as
+// FileNameBytes.h says, the current folder's too. Repeated '/' and "."
+// components go, but ".." stays: after a symbolic link it leads out of the
+// link's target, not back to the folder that holds the link, and only the
+// system can tell where that is. A current folder too deep for the system to
+// name leaves a relative path relative, which the system still resolves. An
+// empty path stays empty.
 QString absoluteFilePath(const QString& path);
 
 } // namespace quill

@@ -35,7 +35,7 @@ QByteArray folderOf(const QByteArray& name)
 // never of the link.
 QByteArray fileNamed(const QString& path)
 {
-    return linkedFileName(fileNameBytes(absoluteFilePath(path)));
+    return fileBehindLinks(fileNameBytes(absoluteFilePath(path)));
 }
 
 // A device or a pipe takes the bytes as it is.

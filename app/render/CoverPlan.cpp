@@ -8,6 +8,7 @@
 #include "SettingCheck.h"
 
 #include <QHash>
+#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -130,19 +131,34 @@ void noteFile(const QList<QByteArray>& keys, qsizetype cover, QHash<QByteArray, 
     }
 }
 
+// The file behind a standard stream as the system names it.
+QString shownStreamFile(int fd)
+{
+    return shownLinkedPath(QStringLiteral("/proc/self/fd/%1").arg(fd));
+}
+
+QString shownPicture(const QString& picture)
+{
+    return picture == StandardStreamName ? shownStreamFile(STDIN_FILENO) : shownPath(picture);
+}
+
+QString shownOutput(const QString& output)
+{
+    return output == StandardStreamName ? QStringLiteral("standard output") : shownPath(output);
+}
+
 // "over FILE" when the output names the file itself, else "to OUTPUT, which is FILE".
 QString writtenOver(const QString& output, const QString& file)
 {
-    const QString shownOutput = shownPath(output);
-    const QString shownFile = shownPath(file);
-    if (shownOutput == shownFile)
-        return QStringLiteral("over ") + shownFile;
-    return QStringLiteral("to %1, which is %2").arg(shownOutput, shownFile);
+    if (output == file)
+        return QStringLiteral("over ") + file;
+    return QStringLiteral("to %1, which is %2").arg(output, file);
 }
 
 // No cover may replace a file the run reads (a picture, its own included,
-// or the manifest) nor another cover, by whatever name: compared by the
-// files' identities (SameFile.h). Standard input and output are no files.
+// standard input when it is a file, or the manifest) nor another cover, by
+// whatever name: compared by the files' identities (SameFile.h), standard
+// output by the file it writes to.
 void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<QString>& manifest)
 {
     checkStandardInputIsReadOnce(covers);
@@ -152,9 +168,10 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
     QHash<QByteArray, qsizetype> pictures;
     for (qsizetype i = 0; i < covers.size(); ++i) {
         const std::optional<QString>& picture = covers[i].request.picturePath;
-        if (!picture || *picture == StandardStreamName)
+        if (!picture)
             continue;
-        pictureKeys[i] = fileIdentityKeys(*picture);
+        pictureKeys[i] = *picture == StandardStreamName ? descriptorIdentityKeys(STDIN_FILENO)
+                                                        : fileIdentityKeys(*picture);
         noteFile(pictureKeys[i], i, pictures);
     }
     QHash<QByteArray, qsizetype> outputs;
@@ -163,7 +180,8 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
         const QString cover = covers.size() == 1 && !manifest
                                   ? QStringLiteral("the cover")
                                   : QStringLiteral("cover %1").arg(i + 1);
-        if (request.output == StandardStreamName) {
+        const bool toStandardOutput = request.output == StandardStreamName;
+        if (toStandardOutput) {
             const QList<QByteArray> keys{StandardStreamName.toUtf8()};
             const qsizetype same = coverNamedBy(keys, outputs);
             if (same >= 0)
@@ -172,20 +190,24 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
                                       .arg(i + 1)
                                       .arg(StandardStreamName)};
             noteFile(keys, i, outputs);
-            continue;
         }
-        const QList<QByteArray> keys = fileIdentityKeys(request.output);
+        // Standard output written over a file the run reads counts as that file.
+        const QList<QByteArray> keys = toStandardOutput ? descriptorIdentityKeys(STDOUT_FILENO)
+                                                        : fileIdentityKeys(request.output);
         if (sharesAKey(keys, manifestKeys))
-            throw PlanProblem{QStringLiteral("%1 would be written %2, the manifest")
-                                  .arg(cover, writtenOver(request.output, *manifest))};
+            throw PlanProblem{
+                QStringLiteral("%1 would be written %2, the manifest")
+                    .arg(cover, writtenOver(shownOutput(request.output), shownPath(*manifest)))};
         if (sharesAKey(keys, pictureKeys[i]))
             throw PlanProblem{QStringLiteral("%1 would be written %2, its own picture")
-                                  .arg(cover, writtenOver(request.output, *request.picturePath))};
+                                  .arg(cover, writtenOver(shownOutput(request.output),
+                                                          shownPicture(*request.picturePath)))};
         const qsizetype picture = coverNamedBy(keys, pictures);
         if (picture >= 0)
             throw PlanProblem{
                 QStringLiteral("%1 would be written %2, the picture of cover %3")
-                    .arg(cover, writtenOver(request.output, *covers[picture].request.picturePath))
+                    .arg(cover, writtenOver(shownOutput(request.output),
+                                            shownPicture(*covers[picture].request.picturePath)))
                     .arg(picture + 1)};
         const qsizetype same = coverNamedBy(keys, outputs);
         if (same >= 0) {

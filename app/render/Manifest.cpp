@@ -9,7 +9,6 @@
 #include "RenderOptions.h"
 #include "SystemReason.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,11 +34,14 @@ QByteArray readManifestFile(const QString& path)
     }
 }
 
-// The folder of an absolute name, as text that keeps its bytes.
-QString folderOf(const QString& absolutePath)
+// The folder of a name (absolute, or relative where the current folder
+// cannot be named), as text that keeps its bytes.
+QString folderOf(const QString& path)
 {
-    const qsizetype slash = absolutePath.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : absolutePath.left(slash);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    return slash == 0 ? QStringLiteral("/") : path.left(slash);
 }
 
 // "line L, column C" of a byte offset, both from 1; columns count characters.
@@ -110,7 +112,8 @@ private:
             wrong(key, QStringLiteral("a path is not empty"));
         if (path == StandardStreamName || path.startsWith(QLatin1Char('/')))
             return path;
-        return QDir::cleanPath(folder_ + QLatin1Char('/') + path);
+        // Joined as text, ".." kept: the system knows where it leads.
+        return absoluteFilePath(folder_ + QLatin1Char('/') + path);
     }
 
     void take(const QString& key, const QJsonValue& value)

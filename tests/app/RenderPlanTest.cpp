@@ -143,20 +143,74 @@ TEST_F(RenderPlan, AnOutputMayNeverBeAnInputNorAnotherOutputByAnyName)
     }
 }
 
-TEST_F(RenderPlan, StandardStreamsTakeNoPartInTheComparison)
+TEST_F(RenderPlan, StandardStreamsAreComparedByTheFilesBehindThem)
 {
     writeFile(path("a.bmp"), pictureBmp(1));
-    RenderLaunch launch;
-    launch.standardInput = path("a.bmp");
-    const RenderRun run = render({"-o", "-", "-"}, launch);
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_FALSE(run.out.isEmpty());
+    writeFile(path("b.bmp"), pictureBmp(2));
+    // A picture on standard input is that file, whatever name the output
+    // takes for it.
+    RenderLaunch fromA;
+    fromA.standardInput = path("a.bmp");
+    for (const QString& output : {QStringLiteral("a.bmp"), QStringLiteral("/dev/stdin"),
+                                  QStringLiteral("/proc/self/fd/0")}) {
+        SCOPED_TRACE(output.toStdString());
+        const QByteArray before = readFile(path("a.bmp"));
+        const RenderRun run = render({"-o", output, "-"}, fromA);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        const QString over = output == "a.bmp" ? "over " + path("a.bmp")
+                                               : "to " + output + ", which is " + path("a.bmp");
+        EXPECT_EQ(run.err, "quillbox-render: the cover would be written " + over +
+                               ", its own picture. Try 'quillbox-render --help'.\n");
+        EXPECT_EQ(readFile(path("a.bmp")), before);
+    }
+    // Standard output that is a picture's file would be written over it.
+    RenderLaunch intoA;
+    intoA.standardOutput = path("a.bmp");
+    const QByteArray before = readFile(path("a.bmp"));
+    const RenderRun overPicture = render({"-o", "-", "a.bmp"}, intoA);
+    EXPECT_EQ(overPicture.exitCode, 2);
+    EXPECT_EQ(overPicture.err, "quillbox-render: the cover would be written to standard output, "
+                               "which is " +
+                                   path("a.bmp") +
+                                   ", its own picture. Try 'quillbox-render --help'.\n");
+    EXPECT_EQ(readFile(path("a.bmp")), before);
+    // Streams that are other files, or pipes, are no collision.
+    const RenderRun apart = render({"-o", "-", "-"}, fromA);
+    EXPECT_EQ(apart.exitCode, 0) << apart.err.toStdString();
+    EXPECT_FALSE(apart.out.isEmpty());
+    EXPECT_EQ(render({"-o", "-", "b.bmp"}, fromA).exitCode, 0);
+    EXPECT_EQ(render({"-o", "b.cover.bmp", "-"}, fromA).exitCode, 0);
     // A loop of links is no collision; writing through it fails on its own.
     symlink("loop-b.bmp", "loop-a.bmp");
     symlink("loop-a.bmp", "loop-b.bmp");
     const RenderRun loop = render({"-o", "loop-a.bmp"});
     EXPECT_EQ(loop.exitCode, 1) << loop.err.toStdString();
     EXPECT_TRUE(loop.err.startsWith("Cannot create file")) << loop.err.toStdString();
+}
+
+// "L/.." is the folder above L's target, not the folder that holds L: the
+// system resolves it so, and so must every comparison, read and write.
+TEST_F(RenderPlan, DotDotAfterALinkLeadsWhereTheSystemTakesIt)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a/b"));
+    symlink("a/b", "L");
+    writeFile(path("a/pic.bmp"), pictureBmp(1));
+    writeFile(path("pic.bmp"), "not the picture");
+    expectRefused({"-o", "L/../pic.bmp", "a/pic.bmp"}, {path("L/../pic.bmp"), path("a/pic.bmp")});
+    writeFile(path("m.json"), R"([{"output": "L/../x.bmp"}, {"output": "a/x.bmp"}])");
+    expectRefused({"--manifest", "m.json"}, {"covers 1 and 2", path("a/x.bmp")});
+    QFile::remove(path("m.json"));
+
+    const RenderRun read = render({"-o", "L/../cover.bmp", "L/../pic.bmp"});
+    EXPECT_EQ(read.exitCode, 0) << read.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("a/cover.bmp")));
+    EXPECT_FALSE(QFile::exists(path("cover.bmp")));
+    EXPECT_EQ(readFile(path("pic.bmp")), "not the picture");
+    // A manifest's relative names are joined to its folder the same way.
+    writeFile(path("a/b/m.json"), R"([{"picture": "../pic.bmp", "output": "../../a/m.bmp"}])");
+    const RenderRun listed = render({"--manifest", "L/m.json"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_TRUE(QFile::exists(path("a/m.bmp")));
 }
 
 TEST_F(RenderPlan, ManifestValuesAreCheckedBeforeAnyCoverIsRendered)
