@@ -57,7 +57,10 @@ QString absoluteFilePath(const QString& path)
     const std::optional<QString> folder = currentFolder();
     if (!folder)
         return withoutDotComponents(path);
-    return withoutDotComponents(*folder + QLatin1Char('/') + path);
+    const QString absolute = withoutDotComponents(*folder + QLatin1Char('/') + path);
+    if (fileNameBytes(absolute).size() >= PATH_MAX)
+        return withoutDotComponents(path);
+    return absolute;
 }
 
 } // namespace quill

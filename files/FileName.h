@@ -13,9 +13,10 @@ QString fileNameOf(const QString& path);
 // FileNameBytes.h says, the current folder's too. Repeated '/' and "."
 // components go, but ".." stays: after a symbolic link it leads out of the
 // link's target, not back to the folder that holds the link, and only the
-// system can tell where that is. A current folder too deep for the system to
-// name leaves a relative path relative, which the system still resolves. An
-// empty path stays empty.
+// system can tell where that is. Where the current folder cannot be named,
+// or the whole name would be too long for the system to take at once
+// (PATH_MAX), a relative path stays relative: the system still resolves it
+// from the current folder. An empty path stays empty.
 QString absoluteFilePath(const QString& path);
 
 } // namespace quill

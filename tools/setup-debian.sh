@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   lintian appstream desktop-file-utils
   hyperfine libjpeg-turbo-progs
+  exfat-fuse exfatprogs
 )
 
 missing=()

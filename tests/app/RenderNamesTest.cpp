@@ -6,6 +6,7 @@
 #include "RenderProcess.h"
 
 #include <QTemporaryDir>
+#include <climits>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -156,4 +157,106 @@ TEST_F(RenderNames, AnEmptyPictureFailsAndWritesNothing)
               "cover 1 (empty.bmp): Picture file is empty.\n1 covers written, 1 failed\n");
     EXPECT_FALSE(existsNamed("empty.cover.bmp"));
     EXPECT_TRUE(existsNamed("plain.cover.bmp"));
+}
+
+namespace {
+
+// Folders nested deeper than the system names at once (PATH_MAX), made and
+// removed a folder at a time.
+class DeepFolder {
+public:
+    explicit DeepFolder(const QString& top) : top_(fileNameBytes(top))
+    {
+        int folder = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int level = 0; level < Levels && folder >= 0; ++level) {
+            ::mkdirat(folder, Step.constData(), 0700);
+            const int inner =
+                ::openat(folder, Step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ::close(folder);
+            folder = inner;
+        }
+        deepest_ = folder;
+    }
+    ~DeepFolder()
+    {
+        if (deepest_ >= 0)
+            ::close(deepest_);
+        const int folder = ::open(top_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        removeBelow(folder, Levels);
+        ::close(folder);
+    }
+    DeepFolder(const DeepFolder&) = delete;
+    DeepFolder& operator=(const DeepFolder&) = delete;
+
+    bool made() const { return deepest_ >= 0; }
+    QString path() const
+    {
+        QByteArray path = top_;
+        for (int level = 0; level < Levels; ++level)
+            path += '/' + Step;
+        return fileNameFromBytes(path);
+    }
+    void write(const char* name, const QByteArray& bytes) const
+    {
+        const int fd = ::openat(deepest_, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ::close(fd);
+    }
+    qint64 sizeOf(const char* name) const
+    {
+        struct stat status {};
+        return ::fstatat(deepest_, name, &status, 0) == 0 ? qint64(status.st_size) : -1;
+    }
+
+private:
+    static constexpr int Levels = 20;
+    static inline const QByteArray Step = QByteArray(240, 'd');
+
+    // Removes the files in `folder` and the chain of folders below it.
+    static void removeBelow(int folder, int levels)
+    {
+        if (levels > 0) {
+            const int inner =
+                ::openat(folder, Step.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (inner >= 0) {
+                removeBelow(inner, levels - 1);
+                ::close(inner);
+            }
+            ::unlinkat(folder, Step.constData(), AT_REMOVEDIR);
+        }
+        for (const char* name : {"pic.bmp", "cover.bmp", "m.json", "m.bmp"})
+            ::unlinkat(folder, name, 0);
+    }
+
+    QByteArray top_;
+    int deepest_ = -1;
+};
+
+} // namespace
+
+TEST_F(RenderNames, AFolderTooDeepToNameAtOnceTakesItsRelativeNames)
+{
+    const DeepFolder deep(dir.path());
+    ASSERT_TRUE(deep.made());
+    ASSERT_GT(fileNameBytes(deep.path()).size(), PATH_MAX);
+    deep.write("pic.bmp", pictureBmp(1));
+    deep.write("m.json", R"([{"picture": "pic.bmp", "output": "m.bmp"}])");
+    const bool rootHadACover = QFile::exists(QStringLiteral("/cover.bmp"));
+    RenderLaunch launch;
+    launch.workDir = deep.path();
+    // A new cover, then the same one replacing it, then a manifest's.
+    for (const QStringList& args :
+         {QStringList{"-o", "cover.bmp", "pic.bmp"}, QStringList{"-o", "cover.bmp", "pic.bmp"},
+          QStringList{"--manifest", "m.json"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        launch.args = args;
+        const RenderRun run = runRenderProcess(launch);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    EXPECT_GT(deep.sizeOf("cover.bmp"), 0);
+    EXPECT_GT(deep.sizeOf("m.bmp"), 0);
+    if (!rootHadACover) {
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/cover.bmp")));
+    }
 }

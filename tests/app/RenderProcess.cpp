@@ -56,7 +56,12 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
     RenderRun run;
     const CStrings argv(QStringList{QStringLiteral(QUILLBOX_RENDER_EXE)} + launch.args);
     const CStrings envp(environmentFor(launch));
-    const QByteArray workDir = QFile::encodeName(launch.workDir);
+    // Entered a folder at a time, so that a folder deeper than the system
+    // can name at once is entered too.
+    const QByteArray workDir = fileNameBytes(launch.workDir);
+    const CStrings workDirSteps(
+        (workDir.startsWith('/') ? QStringList{QStringLiteral("/")} : QStringList()) +
+        fileNameFromBytes(workDir).split(QLatin1Char('/'), Qt::SkipEmptyParts));
     const QByteArray input = QFile::encodeName(launch.standardInput);
     const QByteArray output = QFile::encodeName(launch.standardOutput);
     const bool captureOut = launch.standardOutput.isEmpty();
@@ -85,8 +90,12 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
             std::signal(signal, SIG_DFL);
         const int in = open(input.constData(), O_RDONLY);
         const int out = captureOut ? outPipe[1] : open(output.constData(), O_WRONLY);
-        if (in < 0 || out < 0 || chdir(workDir.constData()) != 0)
+        if (in < 0 || out < 0)
             _exit(126);
+        for (size_t step = 0; step + 1 < workDirSteps.pointers.size(); ++step) {
+            if (chdir(workDirSteps.pointers[step]) != 0)
+                _exit(126);
+        }
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
