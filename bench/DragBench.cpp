@@ -28,6 +28,7 @@ public:
     std::optional<QString> savePicture(const QString&) override { return std::nullopt; }
     std::optional<ColorRef> pickColor(ColorRef) override { return std::nullopt; }
     void showError(const QString& text) override { failures << text; }
+    void showNote(const QString&) override {}
 
     QStringList failures;
 

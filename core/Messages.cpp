@@ -65,6 +65,18 @@ QString cannotWriteFileContentLost(const QString& path, const QString& reason)
            QStringLiteral(". The earlier content of the file is lost");
 }
 
+QString fileLockedByAnotherWriter()
+{
+    return QStringLiteral("Another program is writing it");
+}
+
+QString extendedAttributesNotKept(const QString& path, const QString& lost)
+{
+    return QStringLiteral("\"%1\" was saved without some extended attributes of the file it "
+                          "replaced: %2")
+        .arg(shownFileName(path), lost);
+}
+
 QString bitmapTooLarge(qint64 width, qint64 height)
 {
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);

@@ -24,6 +24,12 @@ QString noFileNameGiven();
 QString cannotWriteFile(const QString& path, const QString& reason);
 // The same where the file was being written over its earlier content.
 QString cannotWriteFileContentLost(const QString& path, const QString& reason);
+// The reason given with cannotWriteFile when another program keeps writing
+// the same file in place for longer than a save waits.
+QString fileLockedByAnotherWriter();
+// Not a failure: a replacement saved without some of the earlier file's
+// extended attributes; `lost` names each with the system's reason.
+QString extendedAttributesNotKept(const QString& path, const QString& lost);
 QString bitmapTooLarge(qint64 width, qint64 height);
 // A file larger than any picture that can be opened.
 QString pictureFileTooLarge(qint64 maxBytes);

@@ -117,9 +117,9 @@ FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
     return contentOfBytes(encodeTransparentCoverPng(cover));
 }
 
-void writeCoverFile(const QString& path, const Surface& cover)
+SaveNotes writeCoverFile(const QString& path, const Surface& cover)
 {
-    writeFileSafely(path, coverContent(cover, coverFormatForName(path)));
+    return writeFileSafely(path, coverContent(cover, coverFormatForName(path)));
 }
 
 } // namespace quill

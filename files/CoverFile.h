@@ -60,7 +60,7 @@ FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
 // Writes the cover to `path` in the format its name asks for by the window's
 // rule (coverFormatForName), through writeFileSafely: an existing file is
 // replaced (or, where it must be, written again in place), and a device or
-// pipe is written as it is.
-void writeCoverFile(const QString& path, const Surface& cover);
+// pipe is written as it is. Returns what the save has to tell besides.
+SaveNotes writeCoverFile(const QString& path, const Surface& cover);
 
 } // namespace quill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <unistd.h>
 #include <utility>
 
@@ -29,8 +30,10 @@ public:
     int get() const { return fd_; }
 
     // False when the system reports a failure (errno tells which); a write
-    // that the system had only buffered can fail here.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+    // that the system had only buffered can fail here. An interrupted close
+    // has closed the descriptor all the same, on Linux: closing it again
+    // could close another thread's newly opened file, so it counts as done.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0 || errno == EINTR; }
 
 private:
     int fd_ = -1;

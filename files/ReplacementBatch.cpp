@@ -1,6 +1,7 @@
 #include "ReplacementBatch.h"
 
 #include "Failure.h"
+#include "Interrupted.h"
 #include "ReplacementFile.h"
 #include "SaveFailures.h"
 
@@ -117,7 +118,9 @@ void ReplacementBatch::commit(std::vector<Waiting>& group)
         const int fd = group[i].file->descriptor();
         struct stat status {};
         if (::fstat(fd, &status) != 0) {
-            syncErrors[i] = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+            syncErrors[i] =
+                retriedWhileInterrupted([&] { return ::fsync(fd); }) != 0 && errno != EINVAL ? errno
+                                                                                             : 0;
             continue;
         }
         auto synced = std::find_if(syncs.begin(), syncs.end(), [&](const FileSystemSync& s) {
@@ -125,7 +128,10 @@ void ReplacementBatch::commit(std::vector<Waiting>& group)
         });
         if (synced == syncs.end()) {
             // A file system that cannot sync (EINVAL) has nothing to lose here.
-            const int error = ::syncfs(fd) != 0 && errno != EINVAL ? errno : 0;
+            const int error =
+                retriedWhileInterrupted([&] { return ::syncfs(fd); }) != 0 && errno != EINVAL
+                    ? errno
+                    : 0;
             synced = syncs.insert(syncs.end(), {status.st_dev, error});
         }
         syncErrors[i] = synced->error;

@@ -1,6 +1,7 @@
 #include "ReplacementFile.h"
 
 #include "DescriptorDevice.h"
+#include "Interrupted.h"
 #include "SaveFailures.h"
 #include "TemporaryFiles.h"
 #include "UnnamedFile.h"
@@ -25,6 +26,7 @@ ReplacementFile::~ReplacementFile()
 
 int ReplacementFile::create()
 {
+    removeLeftoverTemporaryFiles(folder_);
     const mode_t mode = replacesAFile_ ? 0600 : 0666;
     file_ = FileDescriptor(openUnnamedFile(folder_, mode));
     if (file_)
@@ -77,7 +79,7 @@ void ReplacementFile::dropReplacedPages() const
 
 void ReplacementFile::makeDurable()
 {
-    if (::fsync(file_.get()) != 0 && errno != EINVAL)
+    if (retriedWhileInterrupted([&] { return ::fsync(file_.get()); }) != 0 && errno != EINVAL)
         failToWrite(path_, errno);
 }
 

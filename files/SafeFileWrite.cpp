@@ -1,6 +1,7 @@
 #include "SafeFileWrite.h"
 
 #include "DescriptorDevice.h"
+#include "ExtendedAttributes.h"
 #include "Failure.h"
 #include "FileDescriptor.h"
 #include "FileName.h"
@@ -10,12 +11,16 @@
 #include "SameFile.h"
 #include "SaveFailures.h"
 #include "SystemReason.h"
+#include "TemporaryFiles.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quill {
@@ -52,38 +57,69 @@ bool folderRefusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// How long a save waits for another writer of the same file in place.
+constexpr auto InPlaceLockWait = std::chrono::seconds(10);
+constexpr auto InPlaceLockPoll = std::chrono::milliseconds(20);
+
+// Writers of one file in place take turns: two of them, saving through two
+// names of the file, would otherwise leave a mixture of both covers. The
+// lock is advisory (flock), so it binds our own saves; a file system without
+// locks is written without one.
+void lockForWritingInPlace(int fd, const QString& path)
+{
+    const auto deadline = std::chrono::steady_clock::now() + InPlaceLockWait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw Failure(msg::cannotWriteFile(path, msg::fileLockedByAnotherWriter()));
+        std::this_thread::sleep_for(InPlaceLockPoll);
+    }
+}
+
 // Writes over a regular file's own bytes, for a file that must stay the same
 // file. The room for the new bytes is reserved first: a full disk then fails
 // before any earlier byte changes. A file system that cannot reserve room is
-// written all the same.
-void writeInPlace(FileDescriptor file, const QString& path, const FileContent& content,
-                  off_t earlierSize)
+// written all the same. Once the lock is had, the process does not end on a
+// signal before the write is whole, so that no signal leaves the file half
+// old and half new.
+void writeInPlace(FileDescriptor file, const QString& path, const FileContent& content)
 {
-    // A reservation makes the file longer, with zeros; when nothing of the
-    // new bytes was written, the file goes back to its earlier length.
-    const auto untouched = [&](int error) {
-        struct stat now {};
-        if (::fstat(file.get(), &now) == 0 && now.st_size > earlierSize &&
-            ::ftruncate(file.get(), earlierSize) != 0) {
-            // Zeros past the earlier end stay; the earlier bytes are whole.
+    lockForWritingInPlace(file.get(), path);
+    writeWithExitHeldOff([&] {
+        struct stat earlier {};
+        if (::fstat(file.get(), &earlier) != 0)
+            failToWrite(path, errno);
+        // A reservation makes the file longer, with zeros; when nothing of
+        // the new bytes was written, the file goes back to its earlier length.
+        const auto untouched = [&](int error) {
+            struct stat now {};
+            if (::fstat(file.get(), &now) == 0 && now.st_size > earlier.st_size &&
+                ::ftruncate(file.get(), earlier.st_size) != 0) {
+                // Zeros past the earlier end stay; the earlier bytes are whole.
+            }
+            failToWrite(path, error);
+        };
+        if (content.size > 0 && ::fallocate(file.get(), 0, 0, off_t(content.size)) != 0 &&
+            errno != EOPNOTSUPP && errno != ENOSYS)
+            untouched(errno);
+        const auto contentLost = [&](int error) {
+            throw Failure(msg::cannotWriteFileContentLost(path, systemReason(error)));
+        };
+        if (const int error = writeThroughDevice(file.get(), content.write)) {
+            if (::lseek(file.get(), 0, SEEK_CUR) == 0)
+                untouched(error);
+            contentLost(error);
         }
-        failToWrite(path, error);
-    };
-    if (content.size > 0 && ::fallocate(file.get(), 0, 0, off_t(content.size)) != 0 &&
-        errno != EOPNOTSUPP && errno != ENOSYS)
-        untouched(errno);
-    const auto contentLost = [&](int error) {
-        throw Failure(msg::cannotWriteFileContentLost(path, systemReason(error)));
-    };
-    if (const int error = writeThroughDevice(file.get(), content.write)) {
-        if (::lseek(file.get(), 0, SEEK_CUR) == 0)
-            untouched(error);
-        contentLost(error);
-    }
-    // No byte of a longer earlier file may stay behind the new ones.
-    const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
-    if (end < 0 || ::ftruncate(file.get(), end) != 0 || !file.close())
-        contentLost(errno);
+        // No byte of a longer earlier file may stay behind the new ones.
+        const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(file.get(), end) != 0 || !file.close())
+            contentLost(errno);
+    });
 }
 
 } // namespace
@@ -103,8 +139,8 @@ struct HandOver {
 };
 
 // Writes the file as writeFileSafely says; with a hand-over, a replacement
-// goes to the batch once written and true is returned.
-bool saveFile(const QString& path, const FileContent& content, HandOver* handOver)
+// goes to the batch once written and is told as handed over.
+BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* handOver)
 {
     if (path.isEmpty())
         throw Failure(msg::cannotCreateFile(path, msg::noFileNameGiven()));
@@ -122,7 +158,7 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
             failToCreate(path, error);
         created.write(content);
         created.takeName();
-        return false;
+        return {};
     }
 
     if (!S_ISREG(existing.st_mode)) {
@@ -133,7 +169,7 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         if (!file)
             failToCreate(path, errno);
         writeToDevice(std::move(file), path, content);
-        return false;
+        return {};
     }
 
     // Whichever way it is written, an existing file must be one that can be
@@ -143,8 +179,8 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         failToCreate(path, errno);
     if (existing.st_nlink > 1) {
         // A replacement would cut the other links off.
-        writeInPlace(std::move(file), path, content, existing.st_size);
-        return false;
+        writeInPlace(std::move(file), path, content);
+        return {};
     }
     auto replacement = std::make_unique<ReplacementFile>(path, target, folder, true);
     if (const int error = replacement->create()) {
@@ -153,30 +189,37 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         // part-way through the earlier bytes.
         if (!folderRefusesNewFiles(error))
             failToCreate(path, error);
-        writeInPlace(std::move(file), path, content, existing.st_size);
-        return false;
+        writeInPlace(std::move(file), path, content);
+        return {};
     }
-    file.close();
     replacement->takeOverAttributes(existing);
     replacement->write(content);
+    // Taken over once the bytes are written: writing clears some of them
+    // (file capabilities).
+    BatchedSave saved;
+    const QStringList lost = copyExtendedAttributes(file.get(), replacement->descriptor());
+    if (!lost.isEmpty())
+        saved.notes << msg::extendedAttributesNotKept(path, lost.join(QStringLiteral(", ")));
+    file.close();
     if (handOver != nullptr) {
         handOver->batch.add(std::move(replacement), std::move(handOver->outcome));
-        return true;
+        saved.handedOver = true;
+        return saved;
     }
     replacement->makeDurable();
     replacement->takeName();
-    return false;
+    return saved;
 }
 
 } // namespace
 
-void writeFileSafely(const QString& path, const FileContent& content)
+SaveNotes writeFileSafely(const QString& path, const FileContent& content)
 {
-    saveFile(path, content, nullptr);
+    return saveFile(path, content, nullptr).notes;
 }
 
-bool writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
-                     ReplacementBatch::Outcome outcome)
+BatchedSave writeFileSafely(const QString& path, const FileContent& content,
+                            ReplacementBatch& batch, ReplacementBatch::Outcome outcome)
 {
     HandOver handOver{batch, std::move(outcome)};
     return saveFile(path, content, &handOver);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace quill {
@@ -23,6 +24,11 @@ struct FileContent {
 // Bytes already in memory as a file's content.
 FileContent contentOfBytes(const QByteArray& bytes);
 
+// What a save that succeeded has to tell besides, a line each: the earlier
+// file's extended attributes that its replacement could not take over
+// (msg::extendedAttributesNotKept). Empty for most saves.
+using SaveNotes = QStringList;
+
 // Writes a file where the user named it, as a careful desktop tool does:
 // - a name that exists and is not a regular file (a device, a pipe) is
 //   opened and written as it is, never replaced, so a null device takes the
@@ -32,11 +38,16 @@ FileContent contentOfBytes(const QByteArray& bytes);
 //   place: every link shows the new bytes, and owner and mode stay. The room
 //   for the new content is reserved first, so that a full disk fails before
 //   any earlier byte changes; then the new bytes go over the old ones and the
-//   file is cut to their length;
+//   file is cut to their length. Saves writing one file in place take turns
+//   (an advisory lock, waited for up to 10 s, then msg::cannotWriteFile with
+//   msg::fileLockedByAnotherWriter), and an ending signal waits for such a
+//   write to finish (TemporaryFiles.h);
 // - any other regular file, and a new one, is written to a temporary file in
 //   the same folder that takes the name only once everything is written; the
-//   replaced file's mode, owner and group (as far as the system allows) carry
-//   over, and a failed write leaves the earlier file as it was. The temporary
+//   replaced file's mode, owner and group (as far as the system allows) and
+//   its extended attributes (access control lists among them) carry over,
+//   and a failed write leaves the earlier file as it was. Attributes that
+//   cannot be carried over are told in the notes; the save stands. The temporary
 //   file has no name until then where the file system allows (UnnamedFile.h),
 //   otherwise it is a hidden file listed in TemporaryFiles.h. A new file
 //   never replaces one that appeared meanwhile. Only a file that replaces
@@ -50,18 +61,24 @@ FileContent contentOfBytes(const QByteArray& bytes);
 // trimmedSystemReason) when the file cannot be made or take its name, and
 // msg::cannotWriteFile when the bytes cannot be written; in place, once the
 // earlier bytes were written over, msg::cannotWriteFileContentLost.
-void writeFileSafely(const QString& path, const FileContent& content);
+SaveNotes writeFileSafely(const QString& path, const FileContent& content);
+
+// How a save of a batch went, short of failing.
+struct BatchedSave {
+    // The file went to the batch; otherwise it is written already.
+    bool handedOver = false;
+    SaveNotes notes;
+};
 
 // The same for one file of a run that saves many: a file that replaces
 // another by a temporary file is handed to `batch` once its bytes are
 // written, unsynced and without its name; the batch makes it durable
 // together with others and only then gives it the name, telling `outcome`
-// how it ended (ReplacementBatch.h). Returns true when the file was handed
-// over; false when it was written as writeFileSafely writes it, and
-// `outcome` is never told. Throws as writeFileSafely for any failure before
-// the hand-over.
-bool writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
-                     ReplacementBatch::Outcome outcome);
+// how it ended (ReplacementBatch.h). A file written as writeFileSafely
+// writes it is not handed over, and `outcome` is never told. Throws as
+// writeFileSafely for any failure before the hand-over.
+BatchedSave writeFileSafely(const QString& path, const FileContent& content,
+                            ReplacementBatch& batch, ReplacementBatch::Outcome outcome);
 
 // Writes to a descriptor that is already open, such as standard output.
 // Throws "Stream write error" when it takes fewer bytes than given.

@@ -1,12 +1,16 @@
 #include "TemporaryFiles.h"
 
+#include "Interrupted.h"
+#include "LeftoverFiles.h"
 #include "UnnamedFile.h"
 
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quill {
@@ -15,9 +19,12 @@ namespace {
 // A name that no other file is likely to have; a clash is tried again.
 constexpr int NameAttempts = 100;
 
+const QByteArray HiddenPrefix = QByteArrayLiteral(".quillbox-");
+
 struct Registry {
     std::mutex mutex;
     QSet<QByteArray> names;
+    QSet<QByteArray> foldersLookedThrough; // by device and inode
 };
 
 // Never destroyed: a thread may still use it while the process ends.
@@ -29,7 +36,13 @@ Registry& registry()
 
 QByteArray randomHiddenName(const QByteArray& folder)
 {
-    return folder + ".quillbox-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    return folder + processTaggedPrefix(HiddenPrefix) +
+           QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+}
+
+int renameRetried(const char* from, const char* to)
+{
+    return retriedWhileInterrupted([&] { return ::rename(from, to); });
 }
 
 } // namespace
@@ -57,7 +70,7 @@ int renameTemporaryFile(const QByteArray& name, const QByteArray& target)
 {
     Registry& files = registry();
     const std::lock_guard lock(files.mutex);
-    if (::rename(name.constData(), target.constData()) != 0)
+    if (renameRetried(name.constData(), target.constData()) != 0)
         return errno;
     files.names.remove(name);
     return 0;
@@ -73,7 +86,7 @@ int replaceByUnnamedFile(int fd, const QByteArray& folder, const QByteArray& tar
         error = linkUnnamedFile(fd, name);
         if (error != 0)
             continue;
-        if (::rename(name.constData(), target.constData()) == 0)
+        if (renameRetried(name.constData(), target.constData()) == 0)
             return 0;
         error = errno;
         ::unlink(name.constData());
@@ -88,6 +101,44 @@ void removeTemporaryFile(const QByteArray& name)
     const std::lock_guard lock(files.mutex);
     ::unlink(name.constData());
     files.names.remove(name);
+}
+
+void removeLeftoverTemporaryFiles(const QByteArray& folder)
+{
+    const QByteArray openable = folder.isEmpty() ? QByteArrayLiteral(".") : folder;
+    const int fd = ::open(openable.constData(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    DIR* listing = ::fdopendir(fd);
+    if (listing == nullptr) {
+        ::close(fd);
+        return;
+    }
+    struct stat folderStatus {};
+    ::fstat(fd, &folderStatus);
+    const QByteArray identity = QByteArray::number(quint64(folderStatus.st_dev)) + ':' +
+                                QByteArray::number(quint64(folderStatus.st_ino));
+    Registry& files = registry();
+    const std::lock_guard lock(files.mutex);
+    if (!files.foldersLookedThrough.contains(identity)) {
+        files.foldersLookedThrough.insert(identity);
+        while (const dirent* entry = ::readdir(listing)) {
+            const QByteArray name(entry->d_name);
+            if (!leftByEndedProcess(name, HiddenPrefix, files.names.contains(folder + name)))
+                continue;
+            struct stat status {};
+            if (::fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(status.st_mode) && status.st_uid == ::geteuid())
+                ::unlinkat(fd, entry->d_name, 0);
+        }
+    }
+    ::closedir(listing);
+}
+
+void writeWithExitHeldOff(const std::function<void()>& write)
+{
+    const std::lock_guard lock(registry().mutex);
+    write();
 }
 
 void removeTemporaryFilesBeforeExit()

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 #include <sys/types.h>
 
-// The hidden files (".quillbox-" and a random name) that stand beside a file
-// they are about to replace. Each is made, renamed and removed under one
-// process-wide lock and listed while it exists, so that a process told to
-// end can remove every one (removeTemporaryFilesBeforeExit) and none appears
-// after that. Only SIGKILL can leave one behind: the file being renamed at
-// that moment.
+// The hidden files (".quillbox-", the process's number, a random name) that
+// stand beside a file they are about to replace. Each is made, renamed and
+// removed under one process-wide lock and listed while it exists, so that a
+// process told to end can remove every one (removeTemporaryFilesBeforeExit)
+// and none appears after that. Only SIGKILL (or a crash) can leave one
+// behind: the file being renamed at that moment, or where the file system
+// has no unnamed files, any being written. The next run that writes into
+// that folder removes it (removeLeftoverTemporaryFiles).
 namespace quill {
 
 // Makes a new hidden file in `folder` (empty for the current folder,
@@ -28,10 +31,22 @@ int replaceByUnnamedFile(int fd, const QByteArray& folder, const QByteArray& tar
 // Removes the listed file and forgets it.
 void removeTemporaryFile(const QByteArray& name);
 
+// Removes the hidden files in `folder` (as for createTemporaryFile) that
+// processes which no longer run left there, as far as they are ours to
+// remove: regular files of this user. Each folder is looked through once a
+// run.
+void removeLeftoverTemporaryFiles(const QByteArray& folder);
+
+// Runs `write`, which writes a file in place, with the process's end held
+// off: an ending signal that comes meanwhile ends the process only once it
+// returns, so that a file is never left half old and half new by one, and
+// after such a signal no such write starts.
+void writeWithExitHeldOff(const std::function<void()>& write);
+
 // Removes every listed file and keeps the lock for good, so that no other is
-// made or renamed: for a process that is about to end (with _exit) on a
-// signal. It takes a lock, so it belongs in a thread that waits for signals,
-// never in a signal handler.
+// made or renamed and no write in place starts: for a process that is about
+// to end (with _exit) on a signal. It takes a lock, so it belongs in a thread
+// that waits for signals, never in a signal handler.
 void removeTemporaryFilesBeforeExit();
 
 } // namespace quill

@@ -1,5 +1,7 @@
 #include "UnnamedFile.h"
 
+#include "Interrupted.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,12 +23,16 @@ int linkUnnamedFile(int fd, const QByteArray& name)
 {
     // Linking the descriptor itself needs a privilege (CAP_DAC_READ_SEARCH);
     // its entry in /proc serves everyone else where /proc is mounted.
-    if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+    if (retriedWhileInterrupted(
+            [&] { return ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH); }) == 0)
         return 0;
     if (errno != ENOENT && errno != EPERM)
         return errno;
     const QByteArray entry = QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(fd);
-    if (::linkat(AT_FDCWD, entry.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+    if (retriedWhileInterrupted([&] {
+            return ::linkat(AT_FDCWD, entry.constData(), AT_FDCWD, name.constData(),
+                            AT_SYMLINK_FOLLOW);
+        }) == 0)
         return 0;
     return errno;
 }

@@ -2,6 +2,7 @@
 
 #include "CoverFile.h"
 #include "FileName.h"
+#include "Messages.h"
 
 namespace quill {
 
@@ -21,7 +22,8 @@ void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
     const std::optional<QString> chosen = dialogs.savePicture(defaultSaveName(openedPath));
     if (!chosen)
         return;
-    writeCoverFile(*chosen, cover);
+    for (const QString& note : writeCoverFile(*chosen, cover))
+        dialogs.showNote(msg::withClosingDot(note));
 }
 
 } // namespace quill

@@ -18,7 +18,8 @@ QString defaultSaveName(const QString& path);
 // (`drawCredit`); propose defaultSaveName(openedPath) in the save dialog;
 // on cancel stop (the credit stays on the cover); otherwise write the cover
 // to the chosen path: a PNG for a name ending in ".png", the 24-bit BMP for
-// any other name. Write failures throw (see writeCoverFile).
+// any other name. Write failures throw (see writeCoverFile); what a save
+// that stands has to tell besides is shown as notes.
 void saveCover(UserDialogs& dialogs, const QString& openedPath, Surface& cover,
                const std::function<void()>& drawCredit);
 

@@ -23,6 +23,7 @@ public:
         return dialogs_.pickColor(initial);
     }
     void showError(const QString& text) override { dialogs_.showError(text); }
+    void showNote(const QString& text) override { dialogs_.showNote(text); }
 
 private:
     UserDialogs& dialogs_;

@@ -43,8 +43,19 @@ void BatchProgress::coverFailed(const QString& cover, const QString& message)
 {
     const std::lock_guard lock(mutex_);
     ++failed_;
+    printCoverLine(cover, message);
+}
+
+void BatchProgress::coverNoted(const QString& cover, const QString& note)
+{
+    const std::lock_guard lock(mutex_);
+    printCoverLine(cover, note);
+}
+
+void BatchProgress::printCoverLine(const QString& cover, const QString& text) const
+{
     const QByteArray line =
-        (cover + QStringLiteral(": ") + msg::withClosingDot(message) + QLatin1Char('\n'))
+        (cover + QStringLiteral(": ") + msg::withClosingDot(text) + QLatin1Char('\n'))
             .toLocal8Bit();
     print((terminal_ ? ClearLine : QByteArray()) + line + countLine());
 }

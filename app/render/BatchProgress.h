@@ -16,6 +16,9 @@ public:
 
     void coverWritten();
     void coverFailed(const QString& cover, const QString& message);
+    // What a cover that is written has to tell besides, as "COVER: note";
+    // no count changes.
+    void coverNoted(const QString& cover, const QString& note);
     // Prints the summary.
     void finish();
 
@@ -25,6 +28,8 @@ private:
     // The count, where there is a terminal to show it on.
     QByteArray countLine() const;
     void print(const QByteArray& bytes) const;
+    // "COVER: text", with the count after it where there is a terminal.
+    void printCoverLine(const QString& cover, const QString& text) const;
 
     mutable std::mutex mutex_;
     const int total_;

@@ -31,10 +31,12 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
     const auto work = [&] {
         for (qsizetype i = next++; i < covers.size(); i = next++) {
             try {
-                const bool handedOver = renderCover(
+                const BatchedSave saved = renderCover(
                     covers[i].request, replacements,
                     [&report, i](const std::optional<QString>& failure) { report(i, failure); });
-                if (!handedOver)
+                for (const QString& note : saved.notes)
+                    progress.coverNoted(coverTitle(i, covers[i]), note);
+                if (!saved.handedOver)
                     report(i, std::nullopt);
             } catch (...) {
                 report(i, currentFailureMessage());

@@ -76,18 +76,16 @@ void composeInto(Composer& composer, const RenderRequest& request, Surface fitte
 
 // Writes every rendered cover to its output; a file it replaces goes to
 // `batch` when there is one (see renderCover).
-bool writeContent(const RenderRequest& request, const FileContent& content, ReplacementBatch* batch,
-                  ReplacementBatch::Outcome outcome)
+BatchedSave writeContent(const RenderRequest& request, const FileContent& content,
+                         ReplacementBatch* batch, ReplacementBatch::Outcome outcome)
 {
     if (request.output == StandardStreamName) {
         writeToDescriptor(STDOUT_FILENO, content.write);
-        return false;
+        return {};
     }
     const QString path = absoluteFilePath(request.output);
-    if (batch == nullptr) {
-        writeFileSafely(path, content);
-        return false;
-    }
+    if (batch == nullptr)
+        return {false, writeFileSafely(path, content)};
     return writeFileSafely(path, content, *batch, std::move(outcome));
 }
 
@@ -113,8 +111,8 @@ namespace {
 // Composes the cover as the request asks for it, opaque or without its
 // background, and writes it as writeContent does. The composed cover lives
 // until its bytes are written: a bitmap's content reads it as it goes.
-bool writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
-                        ReplacementBatch::Outcome outcome)
+BatchedSave writeComposedCover(const RenderRequest& request, Surface opened,
+                               ReplacementBatch* batch, ReplacementBatch::Outcome outcome)
 {
     if (request.transparentBackground) {
         const QImage cover = composeTransparentCover(request, opened);
@@ -129,18 +127,19 @@ bool writeComposedCover(const RenderRequest& request, Surface opened, Replacemen
 
 } // namespace
 
-void writeRenderedCover(const RenderRequest& request, const Surface& cover)
+SaveNotes writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    writeContent(request, coverContent(cover, request.format, request.quality), nullptr, {});
+    return writeContent(request, coverContent(cover, request.format, request.quality), nullptr, {})
+        .notes;
 }
 
-void composeAndWriteCover(const RenderRequest& request, Surface opened)
+SaveNotes composeAndWriteCover(const RenderRequest& request, Surface opened)
 {
-    writeComposedCover(request, std::move(opened), nullptr, {});
+    return writeComposedCover(request, std::move(opened), nullptr, {}).notes;
 }
 
-bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
-                 ReplacementBatch::Outcome outcome)
+BatchedSave renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                        ReplacementBatch::Outcome outcome)
 {
     return writeComposedCover(request, openRequestedPicture(request), &batch, std::move(outcome));
 }

@@ -2,6 +2,7 @@
 
 #include "RenderRequest.h"
 #include "ReplacementBatch.h"
+#include "SafeFileWrite.h"
 #include "Surface.h"
 
 #include <QImage>
@@ -39,18 +40,19 @@ QImage composeTransparentCover(const RenderRequest& request, const Surface& pict
 // Writes the cover in the request's format through the wizard's writer, or
 // to standard output. A cover of width or height 0 is no PNG: that fails
 // before anything is written.
-void writeRenderedCover(const RenderRequest& request, const Surface& cover);
+SaveNotes writeRenderedCover(const RenderRequest& request, const Surface& cover);
 
 // Composes the cover on the opened picture, opaque or with its background
-// taken out as the request asks, and writes it.
-void composeAndWriteCover(const RenderRequest& request, Surface picture);
+// taken out as the request asks, and writes it. Returns what the save has
+// to tell besides (SaveNotes).
+SaveNotes composeAndWriteCover(const RenderRequest& request, Surface picture);
 
 // Opens the picture, composes the cover and writes it as composeAndWriteCover
 // does, but a file that it replaces is handed to `batch` to be made durable
 // with others' and named later (writeFileSafely), which tells `outcome` how
-// it ended. True when the cover was handed over so; false when it is
-// written, and `outcome` is never told.
-bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
-                 ReplacementBatch::Outcome outcome);
+// it ended. Says whether the cover was handed over so; when it was not, it
+// is written, and `outcome` is never told.
+BatchedSave renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                        ReplacementBatch::Outcome outcome);
 
 } // namespace quill

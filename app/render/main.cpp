@@ -36,6 +36,13 @@ void printFailure(const QString& message)
     printError(quill::msg::withClosingDot(message) + QLatin1Char('\n'));
 }
 
+// What a cover that was written has to tell besides: a line each.
+void printNotes(const quill::SaveNotes& notes)
+{
+    for (const QString& note : notes)
+        printError(quill::msg::withClosingDot(note) + QLatin1Char('\n'));
+}
+
 // Standard output carries what was asked for, through the same writer as a
 // cover on standard output, so that a failed write is a failure too.
 void printOutput(const QString& text)
@@ -98,7 +105,7 @@ bool registerFonts()
 int renderSingle(const quill::RenderRequest& request, char* programName)
 {
     if (!request.needsFonts()) {
-        quill::composeAndWriteCover(request, quill::openRequestedPicture(request));
+        printNotes(quill::composeAndWriteCover(request, quill::openRequestedPicture(request)));
         return 0;
     }
     std::promise<void> qtStarted;
@@ -120,7 +127,7 @@ int renderSingle(const quill::RenderRequest& request, char* programName)
     qtStarted.set_value();
     if (!fonts)
         return ExitFailure;
-    quill::composeAndWriteCover(request, picture.get());
+    printNotes(quill::composeAndWriteCover(request, picture.get()));
     return 0;
 }
 

@@ -68,4 +68,10 @@ void ScriptedDialogs::showError(const QString& text)
     log_ << QStringLiteral("error: ") + text;
 }
 
+void ScriptedDialogs::showNote(const QString& text)
+{
+    notes_ << text;
+    log_ << QStringLiteral("note: ") + text;
+}
+
 } // namespace quill::test

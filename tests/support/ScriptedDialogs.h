@@ -35,6 +35,7 @@ public:
     const QStringList& proposedSaveNames() const { return proposedSaveNames_; }
     const std::vector<ColorRef>& initialColors() const { return initialColors_; }
     const QStringList& errors() const { return errors_; }
+    const QStringList& notes() const { return notes_; }
     // Every call as one line: "open", "remember: <path>", "save: <name>",
     // "color: #rrggbb", "error: <text>".
     const QStringList& log() const { return log_; }
@@ -50,6 +51,7 @@ public:
     std::optional<QString> savePicture(const QString& proposedName) override;
     std::optional<ColorRef> pickColor(ColorRef initial) override;
     void showError(const QString& text) override;
+    void showNote(const QString& text) override;
 
 private:
     std::deque<std::optional<QString>> openAnswers_;
@@ -59,6 +61,7 @@ private:
     QStringList proposedSaveNames_;
     std::vector<ColorRef> initialColors_;
     QStringList errors_;
+    QStringList notes_;
     QStringList log_;
 };
 

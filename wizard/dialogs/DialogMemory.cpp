@@ -1,14 +1,53 @@
 #include "DialogMemory.h"
 
+#include "FileNameBytes.h"
+#include "LeftoverFiles.h"
+
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quill {
+namespace {
+
+const QByteArray FolderPrefix = QByteArrayLiteral("Quillbox-");
+
+// Folders of earlier runs that ended without removing theirs (killed
+// outright), as far as they are this user's.
+void removeLeftoverFolders(const QDir& temporary)
+{
+    const QStringList names =
+        temporary.entryList({QString::fromLatin1(FolderPrefix) + QLatin1Char('*')},
+                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (!leftByEndedProcess(fileNameBytes(name), FolderPrefix, false))
+            continue;
+        const QString path = temporary.filePath(name);
+        struct stat status {};
+        if (::lstat(fileNameBytes(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+            status.st_uid == ::geteuid())
+            QDir(path).removeRecursively();
+    }
+}
+
+// "Quillbox-", this process's number and a random part, in the system's
+// folder for temporary files.
+QString folderTemplate()
+{
+    const QDir temporary(QDir::tempPath());
+    removeLeftoverFolders(temporary);
+    return temporary.filePath(fileNameFromBytes(processTaggedPrefix(FolderPrefix)) +
+                              QStringLiteral("XXXXXX"));
+}
+
+} // namespace
 
 QString keepDialogMemoryForThisRun()
 {
     // Removed at exit, after every dialog, and so every settings write, is gone.
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(folderTemplate());
     static const QString path = [] {
         if (!folder.isValid())
             return QString();

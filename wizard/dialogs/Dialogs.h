@@ -27,6 +27,9 @@ public:
     // The failure box titled "Quillbox"; `text` is already the shown text
     // (closing "." applied).
     virtual void showError(const QString& text) = 0;
+    // The same box with the information icon, for what a step that succeeded
+    // has to tell besides (a save's notes); `text` as it is to be shown.
+    virtual void showNote(const QString& text) = 0;
 };
 
 } // namespace quill

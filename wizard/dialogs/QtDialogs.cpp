@@ -72,4 +72,9 @@ void QtDialogs::showError(const QString& text)
     runModal(*makeErrorBox(parent_, text));
 }
 
+void QtDialogs::showNote(const QString& text)
+{
+    runModal(*makeNoteBox(parent_, text));
+}
+
 } // namespace quill

@@ -29,6 +29,7 @@ public:
     std::optional<QString> savePicture(const QString& proposedName) override;
     std::optional<ColorRef> pickColor(ColorRef initial) override;
     void showError(const QString& text) override;
+    void showNote(const QString& text) override;
 
 private:
     QWidget* parent_;
