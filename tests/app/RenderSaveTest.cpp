@@ -13,9 +13,12 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -369,4 +372,201 @@ TEST_F(RenderSave, ABatchSyncsItsReplacementsTogether)
     }
     for (int i = 0; i < 70; ++i)
         EXPECT_TRUE(readFile(coverOf(i)).startsWith("BM")) << i;
+}
+
+TEST_F(RenderSave, AnEndingSignalLetsAWriteInPlaceFinish)
+{
+    // A file with two names is written in place; the signal comes after its
+    // first bytes. The process ends once the file is whole, never between.
+    writeFile(path("p.bmp"), pictureBmp(3));
+    const QStringList size = {"--width", "320", "--height", "240"};
+    ASSERT_EQ(renderWithFaults(size + QStringList{"-o", "expected.bmp", "p.bmp"}, {}).exitCode, 0);
+    const QByteArray expected = readFile(path("expected.bmp"));
+    const QByteArray earlier(expected.size() + 999, 'e');
+    struct Run {
+        const char* what;
+        QStringList args;
+        QString summary;
+    };
+    const Run runs[] = {
+        {"a single cover", {"-o", "cover.bmp", "p.bmp"}, ""},
+        {"a run of two",
+         {"--jobs", "1", "-o", "{index}.bmp", "p.bmp", "p.bmp"},
+         "0 covers written, 0 failed\n"},
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const Run& r : runs) {
+            SCOPED_TRACE(strsignal(signal));
+            SCOPED_TRACE(r.what);
+            const QString target = r.args.contains("cover.bmp") ? "cover.bmp" : "1.bmp";
+            QFile::remove(path(target));
+            QFile::remove(path("other-name.bmp"));
+            writeFile(path(target), earlier);
+            ASSERT_EQ(::link(QFile::encodeName(path(target)).constData(),
+                             QFile::encodeName(path("other-name.bmp")).constData()),
+                      0);
+            const RenderRun run = renderWithFaults(
+                size + r.args,
+                {{QStringLiteral("QUILLBOX_FAULT_INPLACE_SIGNAL"), QString::number(signal)}});
+            EXPECT_EQ(run.exitCode, 128 + signal) << run.err.toStdString();
+            EXPECT_TRUE(readFile(path("other-name.bmp")) == expected)
+                << "the file holds " << readFile(path("other-name.bmp")).size() << " bytes";
+        }
+    }
+}
+
+TEST_F(RenderSave, WritersOfOneFileInPlaceTakeTurns)
+{
+    // While another writer holds the file, a save waits and changes nothing;
+    // then it writes the whole cover.
+    writeFile(path("p.bmp"), pictureBmp(4));
+    const QStringList size = {"--width", "320", "--height", "240"};
+    ASSERT_EQ(renderWithFaults(size + QStringList{"-o", "expected.bmp", "p.bmp"}, {}).exitCode, 0);
+    const QByteArray earlier = "the earlier cover";
+    writeFile(path("cover.bmp"), earlier);
+    ASSERT_EQ(::link(QFile::encodeName(path("cover.bmp")).constData(),
+                     QFile::encodeName(path("other-name.bmp")).constData()),
+              0);
+    const int held = ::open(QFile::encodeName(path("cover.bmp")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    RenderRun run;
+    std::thread save([&] {
+        run = renderWithFaults(size + QStringList{"-o", "cover.bmp", "p.bmp"}, {});
+    });
+    // Long enough for an unlocked save to be written over and over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(readFile(path("cover.bmp")), earlier);
+    ::flock(held, LOCK_UN);
+    ::close(held);
+    save.join();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(readFile(path("other-name.bmp")) == readFile(path("expected.bmp")));
+}
+
+TEST_F(RenderSave, InterruptedSystemCallsAreTriedAgain)
+{
+    // On network and FUSE file systems a signal can cut a sync, a rename or
+    // a link short: the save goes on.
+    const QStringList pictures = writePicturesAndEarlierCovers(3);
+    const QStringList small = {"--width", "64", "--height", "48"};
+    struct Run {
+        const char* what;
+        QStringList args;
+    };
+    const Run runs[] = {
+        {"a new cover", small + QStringList{"-o", "new.bmp", "p0.bmp"}},
+        {"a replacing cover", small + QStringList{"-o", "p0.cover.bmp", "p0.bmp"}},
+        {"a replacing batch",
+         small + QStringList{"--jobs", "2", "-o", "{name}.cover.bmp"} + pictures},
+    };
+    for (const Run& r : runs) {
+        for (const QString& unnamedError : TemporaryKinds) {
+            SCOPED_TRACE(r.what);
+            SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+            QFile::remove(path("new.bmp"));
+            for (int i = 0; i < 3; ++i)
+                writeFile(coverOf(i), earlierCover(i));
+            const RenderRun run = renderWithFaults(
+                r.args, {{QStringLiteral("QUILLBOX_FAULT_INTERRUPT"), "1"},
+                         {QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            if (r.args.contains("new.bmp"))
+                EXPECT_TRUE(readFile(path("new.bmp")).startsWith("BM"));
+            else
+                EXPECT_TRUE(readFile(coverOf(0)).startsWith("BM"));
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
+}
+
+TEST_F(RenderSave, AFileThatCannotTakeItsNameFailsAndLeavesNothing)
+{
+    // The last steps of a save fail: the rename of a replacement, the close
+    // of a new file (where a write the system had buffered fails). The save
+    // fails with the reason, the earlier file stays whole, and neither the
+    // cover nor a hidden copy stays behind.
+    writeFile(path("p.bmp"), pictureBmp(5));
+    const QByteArray earlier = "the earlier cover";
+    struct Case {
+        const char* what;
+        const char* output;
+        QString fault;
+        QString message; // %1 the output's path
+    };
+    const Case cases[] = {
+        {"a replacement that cannot be renamed", "cover.bmp", "QUILLBOX_FAULT_RENAME_ERRNO",
+         "Cannot create file \"%1\". Input/output error.\n"},
+        {"a new cover whose close fails", "new.bmp", "QUILLBOX_FAULT_CLOSE_ERRNO",
+         "Stream write error. Could not write \"%1\": Input/output error.\n"},
+    };
+    for (const Case& c : cases) {
+        for (const QString& unnamedError : TemporaryKinds) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+            writeFile(path("cover.bmp"), earlier);
+            QFile::remove(path("new.bmp"));
+            const RenderRun run =
+                renderWithFaults({"-o", c.output, "p.bmp"},
+                                 {{c.fault, QString::number(EIO)},
+                                  {QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, c.message.arg(path(c.output)));
+            EXPECT_EQ(readFile(path("cover.bmp")), earlier);
+            EXPECT_EQ(entriesOf(dir.path()), (QStringList{"cover.bmp", "p.bmp"}));
+        }
+    }
+}
+
+TEST_F(RenderSave, AnUnnamedFileIsNamedThroughProcWhereItCannotBeLinkedItself)
+{
+    // Without the privilege to link a descriptor, some kernels answer ENOENT.
+    writeFile(path("p.bmp"), pictureBmp(6));
+    for (const int error : {ENOENT, EPERM}) {
+        SCOPED_TRACE(strerror(error));
+        QFile::remove(path("new.bmp"));
+        const RenderRun run = renderWithFaults(
+            {"-o", "new.bmp", "p.bmp"},
+            {{QStringLiteral("QUILLBOX_FAULT_LINK_EMPTY_PATH_ERRNO"), QString::number(error)}});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(readFile(path("new.bmp")).startsWith("BM"));
+    }
+}
+
+TEST_F(RenderSave, ABatchWaitingForASlowDiskHoldsABoundedNumberOfFiles)
+{
+    // Each replacement waiting for its group's sync holds a descriptor: with
+    // a slow disk, a batch that made covers faster than they are committed
+    // would run out of them.
+    constexpr int Covers = 240;
+    const QStringList pictures = writePicturesAndEarlierCovers(Covers);
+    const RenderRun run = renderWithFaults(
+        QStringList{"--width", "16", "--height", "12", "--jobs", "2", "-o", "{name}.cover.bmp"} +
+            pictures,
+        {{QStringLiteral("QUILLBOX_FAULT_SYNC_DELAY_MS"), "700"},
+         {QStringLiteral("QUILLBOX_FAULT_OPEN_FILES_LIMIT"), "180"}});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, QStringLiteral("%1 covers written, 0 failed\n").arg(Covers));
+    for (int i = 0; i < Covers; ++i)
+        EXPECT_TRUE(readFile(coverOf(i)).startsWith("BM")) << i;
+}
+
+TEST_F(RenderSave, AFailedReplacementIsGoneBeforeItsFailureIsTold)
+{
+    // Three replacements of one group fail to take their names. When each
+    // failure is told, that cover's hidden copy is gone already: only those
+    // of the covers still to be told remain.
+    const QStringList pictures = writePicturesAndEarlierCovers(3);
+    const RenderRun run = renderWithFaults(
+        QStringList{"--width", "16", "--height", "12", "--jobs", "1", "-o", "{name}.cover.bmp"} +
+            pictures,
+        {{QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), QString::number(EOPNOTSUPP)},
+         {QStringLiteral("QUILLBOX_FAULT_RENAME_ERRNO"), QString::number(EIO)},
+         {QStringLiteral("QUILLBOX_FAULT_LEFTOVER_LOG"), path("leftovers.log")}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.count("Input/output error"), 3) << run.err.toStdString();
+    EXPECT_EQ(QString::fromLatin1(readFile(path("leftovers.log"))).split('\n', Qt::SkipEmptyParts),
+              (QStringList{"2", "1", "0", "0"}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(readFile(coverOf(i)), earlierCover(i));
 }
