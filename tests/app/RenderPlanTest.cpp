@@ -326,3 +326,18 @@ TEST_F(RenderPlan, OptionsThatTakeNoValueRefuseOne)
         EXPECT_FALSE(QFile::exists(path("cover.bmp")));
     }
 }
+
+TEST_F(RenderPlan, ALinkWithALongTargetIsFollowedWhole)
+{
+    // Targets past any first guess at their length: the collision is found,
+    // and a cover goes where the whole target names.
+    writeFile(path("a.bmp"), pictureBmp(1));
+    const QString detour = QString("./").repeated(150);
+    symlink(detour + "a.bmp", "long.bmp");
+    expectRefused({"-o", "long.bmp", "a.bmp"}, {"its own picture", path("a.bmp")});
+    symlink(detour + "made.bmp", "long-new.bmp");
+    const RenderRun run = render({"-o", "long-new.bmp", "a.bmp"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(readFile(path("made.bmp")).startsWith("BM"));
+    EXPECT_TRUE(QFileInfo(path("long-new.bmp")).isSymLink());
+}

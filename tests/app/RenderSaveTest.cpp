@@ -7,6 +7,7 @@
 #include "RenderFixtures.h"
 #include "RenderProcess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -569,4 +572,131 @@ TEST_F(RenderSave, AFailedReplacementIsGoneBeforeItsFailureIsTold)
               (QStringList{"2", "1", "0", "0"}));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(readFile(coverOf(i)), earlierCover(i));
+}
+
+namespace {
+
+// An access control list as the system stores it (system.posix_acl_access):
+// the owner rw-, user 1234 r--, the group r--, the mask r--, others ---.
+QByteArray accessControlList()
+{
+    struct Entry {
+        uint16_t tag;
+        uint16_t permissions;
+        uint32_t id;
+    };
+    constexpr uint32_t NoId = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 6, NoId}, {0x02, 4, 1234}, {0x04, 4, NoId}, {0x10, 4, NoId}, {0x20, 0, NoId}};
+    const uint32_t version = 2;
+    QByteArray bytes(reinterpret_cast<const char*>(&version), sizeof version);
+    bytes.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return bytes;
+}
+
+QByteArray attribute(const QString& file, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(file).constData(), name, value.data(), size_t(value.size()));
+    return size < 0 ? QByteArray("(none)") : value.left(size);
+}
+
+bool setAttribute(const QString& file, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(file).constData(), name, value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+} // namespace
+
+TEST_F(RenderSave, AReplacementKeepsTheExtendedAttributesOfTheFileItReplaces)
+{
+    writeFile(path("p.bmp"), pictureBmp(7));
+    const QByteArray acl = accessControlList();
+    const auto earlierWithAttributes = [&] {
+        writeFile(path("cover.bmp"), "the earlier cover");
+        return setAttribute(path("cover.bmp"), "user.tag", "blue") &&
+               setAttribute(path("cover.bmp"), "system.posix_acl_access", acl);
+    };
+    if (!earlierWithAttributes())
+        GTEST_SKIP() << "the test folder's file system takes no user attributes or ACLs";
+    for (const QString& unnamedError : TemporaryKinds) {
+        SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+        ASSERT_TRUE(earlierWithAttributes());
+        const RenderRun run =
+            renderWithFaults({"-o", "cover.bmp", "p.bmp"},
+                             {{QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString());
+        EXPECT_TRUE(readFile(path("cover.bmp")).startsWith("BM"));
+        EXPECT_EQ(attribute(path("cover.bmp"), "user.tag"), "blue");
+        EXPECT_EQ(attribute(path("cover.bmp"), "system.posix_acl_access").toHex(), acl.toHex());
+    }
+    // Where they cannot be set, the save stands and says so.
+    struct Run {
+        QStringList args;
+        QString err;
+    };
+    const QString note = QStringLiteral("\"%1\" was saved without some extended attributes of the "
+                                        "file it replaced: user.tag (Operation not permitted)\n")
+                             .arg(path("cover.bmp"));
+    const Run runs[] = {
+        {{"-o", "cover.bmp", "p.bmp"}, note},
+        {{"--manifest", "m.json"}, "cover 2 (p.bmp): " + note + "2 covers written, 0 failed\n"},
+    };
+    writeFile(path("m.json"), R"([{"picture": "p.bmp", "output": "other.bmp"},
+                                  {"picture": "p.bmp", "output": "cover.bmp"}])");
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.args.join(' ').toStdString());
+        QFile::remove(path("cover.bmp"));
+        writeFile(path("cover.bmp"), "the earlier cover");
+        ASSERT_TRUE(setAttribute(path("cover.bmp"), "user.tag", "blue"));
+        const RenderRun run = renderWithFaults(
+            r.args, {{QStringLiteral("QUILLBOX_FAULT_SETXATTR_ERRNO"), QString::number(EPERM)}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, r.err);
+        EXPECT_TRUE(readFile(path("cover.bmp")).startsWith("BM"));
+    }
+}
+
+TEST_F(RenderSave, HiddenFilesLeftByKilledRunsGoWithTheNextSaveInTheirFolder)
+{
+    writeFile(path("p.bmp"), pictureBmp(9));
+    writeFile(path("cover.bmp"), "the earlier cover");
+    // A run killed outright mid-save, where the file system has no unnamed
+    // files, leaves its hidden file.
+    const RenderRun killed = renderWithFaults(
+        {"-o", "cover.bmp", "p.bmp"},
+        {{QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), QString::number(EOPNOTSUPP)},
+         {QStringLiteral("QUILLBOX_FAULT_SIGNAL"), QString::number(SIGKILL)}});
+    EXPECT_EQ(killed.exitCode, -1);
+    const QStringList leftBehind = leftovers();
+    ASSERT_EQ(leftBehind.size(), 1);
+    EXPECT_EQ(readFile(path("cover.bmp")), "the earlier cover");
+
+    // Others of ended processes like it; names that are not ours to remove.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const QString endedTag = QStringLiteral(".quillbox-%1-").arg(ended);
+    writeFile(path(endedTag + "abc"), "left by an ended run");
+    const QStringList kept = {
+        QStringLiteral(".quillbox-%1-abc").arg(getpid()), // a process that runs
+        ".quillbox-1x2-abc", ".quillbox--abc", QStringLiteral(".quillbox-%1").arg(ended),
+        ".quillbox-abc"};
+    for (const QString& name : kept)
+        writeFile(path(name), "not left over");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(endedTag + "folder"));
+
+    const RenderRun next = renderWithFaults({"-o", "cover.bmp", "p.bmp"}, {});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    QStringList expected = kept + QStringList{endedTag + "folder"};
+    expected.sort();
+    QStringList remaining = leftovers();
+    remaining.sort();
+    EXPECT_EQ(remaining, expected);
+    EXPECT_TRUE(readFile(path("cover.bmp")).startsWith("BM"));
 }

@@ -8,6 +8,9 @@
 #include "TestFiles.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QImageReader>
 #include <QLineEdit>
@@ -17,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quill;
 using namespace quill::test;
@@ -206,6 +211,34 @@ TEST(DialogMemory, WhatQtsDialogsRememberStaysInAFolderOfTheRun)
     QSettings written(file, QSettings::IniFormat);
     EXPECT_TRUE(written.contains("Qt/customColors/0"));
     EXPECT_TRUE(written.contains("FileDialog/lastVisited"));
+    // Its name tells which process it belongs to.
+    EXPECT_TRUE(QFileInfo(folder).fileName().startsWith(
+        QStringLiteral("Quillbox-%1-").arg(QCoreApplication::applicationPid())));
+}
+
+TEST(DialogMemory, FoldersOfRunsThatWereKilledAreRemoved)
+{
+    QTemporaryDir temporary;
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    ASSERT_GT(ended, 0);
+    ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+    const QString left = QStringLiteral("Quillbox-%1-a1B2c3").arg(ended);
+    ASSERT_TRUE(QDir(temporary.path()).mkpath(left + "/QtProject"));
+    writeFile(temporary.filePath(left + "/QtProject.conf"), "[Qt]\n");
+    const QStringList kept = {QStringLiteral("Quillbox-%1-x").arg(getpid()), "Quillbox-abc123",
+                              "Quillbox--1-x", "Other-1-x"};
+    for (const QString& name : kept)
+        ASSERT_TRUE(QDir(temporary.path()).mkdir(name));
+    writeFile(temporary.filePath(QStringLiteral("Quillbox-%1-file").arg(ended)), "a file");
+
+    removeLeftoverDialogMemory(temporary.path());
+    QStringList expected = kept + QStringList{QStringLiteral("Quillbox-%1-file").arg(ended)};
+    expected.sort();
+    QStringList remaining = entriesOf(temporary.path());
+    remaining.sort();
+    EXPECT_EQ(remaining, expected);
 }
 
 TEST(ColorDialog, ColorReferencesMapToColorsAndBack)
@@ -224,4 +257,10 @@ TEST(ErrorBox, TitledQuillboxWithTheErrorIconAndOneOkButton)
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_EQ(box->text(), "Bitmap image is not valid.");
+    // A note is the same box with the information icon.
+    const auto note = makeNoteBox(nullptr, "<b>kept</b> as it is");
+    EXPECT_EQ(note->windowTitle(), "Quillbox");
+    EXPECT_EQ(note->icon(), QMessageBox::Information);
+    EXPECT_EQ(note->textFormat(), Qt::PlainText);
+    EXPECT_EQ(note->text(), "<b>kept</b> as it is");
 }

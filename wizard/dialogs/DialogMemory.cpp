@@ -14,15 +14,17 @@ namespace {
 
 const QByteArray FolderPrefix = QByteArrayLiteral("Quillbox-");
 
-// Folders of earlier runs that ended without removing theirs (killed
-// outright), as far as they are this user's.
-void removeLeftoverFolders(const QDir& temporary)
+} // namespace
+
+void removeLeftoverDialogMemory(const QString& temporaryFolder)
 {
+    const QDir temporary(temporaryFolder);
     const QStringList names =
         temporary.entryList({QString::fromLatin1(FolderPrefix) + QLatin1Char('*')},
                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
-        if (!leftByEndedProcess(fileNameBytes(name), FolderPrefix, false))
+        // A folder of this process's own number may be this run's: it stays.
+        if (!leftByEndedProcess(fileNameBytes(name), FolderPrefix, true))
             continue;
         const QString path = temporary.filePath(name);
         struct stat status {};
@@ -32,12 +34,14 @@ void removeLeftoverFolders(const QDir& temporary)
     }
 }
 
+namespace {
+
 // "Quillbox-", this process's number and a random part, in the system's
 // folder for temporary files.
 QString folderTemplate()
 {
     const QDir temporary(QDir::tempPath());
-    removeLeftoverFolders(temporary);
+    removeLeftoverDialogMemory(temporary.path());
     return temporary.filePath(fileNameFromBytes(processTaggedPrefix(FolderPrefix)) +
                               QStringLiteral("XXXXXX"));
 }

@@ -14,4 +14,8 @@ namespace quill {
 // Qt keeps them).
 QString keepDialogMemoryForThisRun();
 
+// Removes from `temporaryFolder` the folders for dialog memory of earlier
+// runs whose processes no longer run, as far as they are this user's.
+void removeLeftoverDialogMemory(const QString& temporaryFolder);
+
 } // namespace quill
