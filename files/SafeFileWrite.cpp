@@ -10,6 +10,7 @@
 #include "SameFile.h"
 #include "SaveFailures.h"
 #include "SystemReason.h"
+#include "TemporaryFiles.h"
 
 #include <cerrno>
 #include <climits>
@@ -102,9 +103,16 @@ struct HandOver {
     ReplacementBatch::Outcome outcome;
 };
 
+// A file written here: the hand-over's outcome, if any, is told so.
+void tellWritten(HandOver* handOver)
+{
+    if (handOver != nullptr)
+        handOver->outcome(std::nullopt);
+}
+
 // Writes the file as writeFileSafely says; with a hand-over, a replacement
-// goes to the batch once written and true is returned.
-bool saveFile(const QString& path, const FileContent& content, HandOver* handOver)
+// goes to the batch once written.
+void saveFile(const QString& path, const FileContent& content, HandOver* handOver)
 {
     if (path.isEmpty())
         throw Failure(msg::cannotCreateFile(path, msg::noFileNameGiven()));
@@ -121,8 +129,10 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         if (const int error = created.create())
             failToCreate(path, error);
         created.write(content);
+        const NamingWindow naming;
         created.takeName();
-        return false;
+        tellWritten(handOver);
+        return;
     }
 
     if (!S_ISREG(existing.st_mode)) {
@@ -133,7 +143,8 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         if (!file)
             failToCreate(path, errno);
         writeToDevice(std::move(file), path, content);
-        return false;
+        tellWritten(handOver);
+        return;
     }
 
     // Whichever way it is written, an existing file must be one that can be
@@ -144,7 +155,8 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
     if (existing.st_nlink > 1) {
         // A replacement would cut the other links off.
         writeInPlace(std::move(file), path, content, existing.st_size);
-        return false;
+        tellWritten(handOver);
+        return;
     }
     auto replacement = std::make_unique<ReplacementFile>(path, target, folder, true);
     if (const int error = replacement->create()) {
@@ -154,18 +166,19 @@ bool saveFile(const QString& path, const FileContent& content, HandOver* handOve
         if (!folderRefusesNewFiles(error))
             failToCreate(path, error);
         writeInPlace(std::move(file), path, content, existing.st_size);
-        return false;
+        tellWritten(handOver);
+        return;
     }
     file.close();
     replacement->takeOverAttributes(existing);
     replacement->write(content);
     if (handOver != nullptr) {
         handOver->batch.add(std::move(replacement), std::move(handOver->outcome));
-        return true;
+        return;
     }
     replacement->makeDurable();
+    const NamingWindow naming;
     replacement->takeName();
-    return false;
 }
 
 } // namespace
@@ -175,11 +188,11 @@ void writeFileSafely(const QString& path, const FileContent& content)
     saveFile(path, content, nullptr);
 }
 
-bool writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
+void writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
                      ReplacementBatch::Outcome outcome)
 {
     HandOver handOver{batch, std::move(outcome)};
-    return saveFile(path, content, &handOver);
+    saveFile(path, content, &handOver);
 }
 
 void writeToDescriptor(int fd, const FileBody& write)

@@ -56,11 +56,12 @@ void writeFileSafely(const QString& path, const FileContent& content);
 // another by a temporary file is handed to `batch` once its bytes are
 // written, unsynced and without its name; the batch makes it durable
 // together with others and only then gives it the name, telling `outcome`
-// how it ended (ReplacementBatch.h). Returns true when the file was handed
-// over; false when it was written as writeFileSafely writes it, and
-// `outcome` is never told. Throws as writeFileSafely for any failure before
-// the hand-over.
-bool writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
+// how it ended (ReplacementBatch.h). Any other file is written as
+// writeFileSafely writes it, and `outcome` is told here that it was, in the
+// same naming window as its name was taken (TemporaryFiles.h). Throws as
+// writeFileSafely for any failure before the hand-over, and then `outcome`
+// is never told.
+void writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
                      ReplacementBatch::Outcome outcome);
 
 // Writes to a descriptor that is already open, such as standard output.

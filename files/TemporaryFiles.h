@@ -28,10 +28,25 @@ int replaceByUnnamedFile(int fd, const QByteArray& folder, const QByteArray& tar
 // Removes the listed file and forgets it.
 void removeTemporaryFile(const QByteArray& name);
 
-// Removes every listed file and keeps the lock for good, so that no other is
-// made or renamed: for a process that is about to end (with _exit) on a
-// signal. It takes a lock, so it belongs in a thread that waits for signals,
-// never in a signal handler.
+// The stretch of a save in which a file takes its name (any name, a new
+// file's too) and whoever waits for it is told. Once the process is told to
+// end, removeTemporaryFilesBeforeExit waits for every one under way and lets
+// no other begin (a thread that tries waits for good), so that what a run
+// reports then counts exactly the files that took their names.
+// ASSUMPTION: a thread holds at most one at a time.
+class NamingWindow {
+public:
+    NamingWindow();
+    ~NamingWindow();
+    NamingWindow(const NamingWindow&) = delete;
+    NamingWindow& operator=(const NamingWindow&) = delete;
+};
+
+// Waits for the naming windows under way to end and opens no other, then
+// removes every listed file and keeps the lock for good, so that no file is
+// made, renamed or named any more: for a process that is about to end (with
+// _exit) on a signal. It takes locks, so it belongs in a thread that waits
+// for signals, never in a signal handler.
 void removeTemporaryFilesBeforeExit();
 
 } // namespace quill

@@ -31,11 +31,9 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
     const auto work = [&] {
         for (qsizetype i = next++; i < covers.size(); i = next++) {
             try {
-                const bool handedOver = renderCover(
+                renderCover(
                     covers[i].request, replacements,
                     [&report, i](const std::optional<QString>& failure) { report(i, failure); });
-                if (!handedOver)
-                    report(i, std::nullopt);
             } catch (...) {
                 report(i, currentFailureMessage());
             }

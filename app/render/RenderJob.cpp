@@ -76,19 +76,21 @@ void composeInto(Composer& composer, const RenderRequest& request, Surface fitte
 
 // Writes every rendered cover to its output; a file it replaces goes to
 // `batch` when there is one (see renderCover).
-bool writeContent(const RenderRequest& request, const FileContent& content, ReplacementBatch* batch,
+void writeContent(const RenderRequest& request, const FileContent& content, ReplacementBatch* batch,
                   ReplacementBatch::Outcome outcome)
 {
     if (request.output == StandardStreamName) {
         writeToDescriptor(STDOUT_FILENO, content.write);
-        return false;
+        if (outcome)
+            outcome(std::nullopt);
+        return;
     }
     const QString path = absoluteFilePath(request.output);
     if (batch == nullptr) {
         writeFileSafely(path, content);
-        return false;
+        return;
     }
-    return writeFileSafely(path, content, *batch, std::move(outcome));
+    writeFileSafely(path, content, *batch, std::move(outcome));
 }
 
 } // namespace
@@ -113,18 +115,18 @@ namespace {
 // Composes the cover as the request asks for it, opaque or without its
 // background, and writes it as writeContent does. The composed cover lives
 // until its bytes are written: a bitmap's content reads it as it goes.
-bool writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
+void writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
                         ReplacementBatch::Outcome outcome)
 {
     if (request.transparentBackground) {
         const QImage cover = composeTransparentCover(request, opened);
-        return writeContent(request,
-                            transparentCoverContent(cover, request.format, request.quality), batch,
-                            std::move(outcome));
+        writeContent(request, transparentCoverContent(cover, request.format, request.quality),
+                     batch, std::move(outcome));
+        return;
     }
     const Surface cover = composeCover(request, std::move(opened));
-    return writeContent(request, coverContent(cover, request.format, request.quality), batch,
-                        std::move(outcome));
+    writeContent(request, coverContent(cover, request.format, request.quality), batch,
+                 std::move(outcome));
 }
 
 } // namespace
@@ -139,10 +141,10 @@ void composeAndWriteCover(const RenderRequest& request, Surface opened)
     writeComposedCover(request, std::move(opened), nullptr, {});
 }
 
-bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
+void renderCover(const RenderRequest& request, ReplacementBatch& batch,
                  ReplacementBatch::Outcome outcome)
 {
-    return writeComposedCover(request, openRequestedPicture(request), &batch, std::move(outcome));
+    writeComposedCover(request, openRequestedPicture(request), &batch, std::move(outcome));
 }
 
 } // namespace quill

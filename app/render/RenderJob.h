@@ -48,9 +48,10 @@ void composeAndWriteCover(const RenderRequest& request, Surface picture);
 // Opens the picture, composes the cover and writes it as composeAndWriteCover
 // does, but a file that it replaces is handed to `batch` to be made durable
 // with others' and named later (writeFileSafely), which tells `outcome` how
-// it ended. True when the cover was handed over so; false when it is
-// written, and `outcome` is never told.
-bool renderCover(const RenderRequest& request, ReplacementBatch& batch,
+// it ended. A cover written at once tells `outcome` so before this returns,
+// a file's in the window in which it took its name. Throws Failure for any
+// failure before that, and `outcome` is never told.
+void renderCover(const RenderRequest& request, ReplacementBatch& batch,
                  ReplacementBatch::Outcome outcome);
 
 } // namespace quill

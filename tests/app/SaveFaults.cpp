@@ -17,6 +17,11 @@
 //   the sync and what follows it;
 // - QUILLBOX_FAULT_SYNC_LOG=FILE: each sync call adds a line with its name
 //   to FILE.
+// - QUILLBOX_FAULT_NAMED_SIGNAL=S: the first file to take a name that is not
+//   a hidden one (linked from an unnamed file, or renamed from a hidden one),
+//   once named, sends the process signal S and goes on after a pause, as if
+//   the signal came right after the name was taken: the process has ample
+//   time to end on it before the save takes another step.
 // Everything else goes to the C library unchanged.
 
 #include <atomic>
@@ -134,6 +139,18 @@ template <typename Sync> int syncing(const char* name, const Sync& sync)
     return result;
 }
 
+std::atomic<bool> namedSignalSent{false};
+
+// After a file took the name `path`.
+void named(const char* path)
+{
+    const int signal = environmentNumber("QUILLBOX_FAULT_NAMED_SIGNAL", 0);
+    if (signal == 0 || isHiddenName(path) || namedSignalSent.exchange(true))
+        return;
+    kill(getpid(), signal);
+    usleep(300 * 1000);
+}
+
 } // namespace
 
 extern "C" {
@@ -186,6 +203,26 @@ int fallocate(int fd, int mode, off_t offset, off_t length)
     using Fallocate = int (*)(int, int, off_t, off_t);
     static const Fallocate real = next<Fallocate>("fallocate");
     return real(fd, mode, offset, length);
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    using Linkat = int (*)(int, const char*, int, const char*, int);
+    static const Linkat real = next<Linkat>("linkat");
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        named(to);
+    return result;
+}
+
+int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = next<Rename>("rename");
+    const int result = real(from, to);
+    if (result == 0)
+        named(to);
+    return result;
 }
 
 // The C library's 64-bit names are the same calls.
