@@ -65,6 +65,14 @@ QString cannotWriteFileContentLost(const QString& path, const QString& reason)
            QStringLiteral(". The earlier content of the file is lost");
 }
 
+QString cannotWriteStream(int fd, const QString& reason)
+{
+    const QString stream = fd == 1   ? QStringLiteral("standard output")
+                           : fd == 2 ? QStringLiteral("standard error")
+                                     : QStringLiteral("descriptor %1").arg(fd);
+    return streamWriteError() + QStringLiteral(". Could not write %1: %2").arg(stream, reason);
+}
+
 QString bitmapTooLarge(qint64 width, qint64 height)
 {
     return QStringLiteral("Bitmap of %1 × %2 pixels is too large").arg(width).arg(height);

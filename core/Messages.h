@@ -24,6 +24,9 @@ QString noFileNameGiven();
 QString cannotWriteFile(const QString& path, const QString& reason);
 // The same where the file was being written over its earlier content.
 QString cannotWriteFileContentLost(const QString& path, const QString& reason);
+// Writing to a descriptor the process was given stopped early: "Stream write
+// error", then which one ("standard output") and why.
+QString cannotWriteStream(int fd, const QString& reason);
 QString bitmapTooLarge(qint64 width, qint64 height);
 // A file larger than any picture that can be opened.
 QString pictureFileTooLarge(qint64 maxBytes);

@@ -197,8 +197,8 @@ void writeFileSafely(const QString& path, const FileContent& content, Replacemen
 
 void writeToDescriptor(int fd, const FileBody& write)
 {
-    if (writeThroughDevice(fd, write) != 0)
-        throw Failure(msg::streamWriteError());
+    if (const int error = writeThroughDevice(fd, write))
+        throw Failure(msg::cannotWriteStream(fd, systemReason(error)));
 }
 
 } // namespace quill

@@ -65,7 +65,8 @@ void writeFileSafely(const QString& path, const FileContent& content, Replacemen
                      ReplacementBatch::Outcome outcome);
 
 // Writes to a descriptor that is already open, such as standard output.
-// Throws "Stream write error" when it takes fewer bytes than given.
+// Throws msg::cannotWriteStream, with the system's reason, when it takes
+// fewer bytes than given.
 void writeToDescriptor(int fd, const FileBody& write);
 
 } // namespace quill

@@ -2,6 +2,7 @@
 #include "BmpReader.h"
 #include "CoverBmpWriter.h"
 #include "Messages.h"
+#include "ProcessState.h"
 #include "RenderFixtures.h"
 #include "RenderJob.h"
 #include "RenderProcess.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -334,16 +336,38 @@ TEST_F(RenderCli, DoubleDashEndsTheOptions)
     }
 }
 
-TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOne)
+TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOneWithTheSystemsReason)
 {
-    for (const QStringList& args :
-         {QStringList{"--help"}, QStringList{"--version"}, QStringList{"-o", "-"}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        RenderLaunch launch;
-        launch.standardOutput = QStringLiteral("/dev/full");
-        const RenderRun run = render(args, launch);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "Stream write error.\n");
+    // A full device, and a pipe whose reader has gone: the renderer opens
+    // it once its reader came, who leaves at once.
+    const QString pipe = path("out.pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto leaveAtOnce = [&](pid_t renderer) {
+        EXPECT_TRUE(waitUntilSleepingInOpen(renderer));
+        ::close(::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK));
+    };
+    struct Output {
+        QString file;
+        std::function<void(pid_t)> reader;
+        QString reason;
+    };
+    const Output outputs[] = {
+        {QStringLiteral("/dev/full"), {}, QStringLiteral("No space left on device")},
+        {pipe, leaveAtOnce, QStringLiteral("Broken pipe")},
+    };
+    for (const Output& output : outputs) {
+        for (const QStringList& args :
+             {QStringList{"--help"}, QStringList{"--version"}, QStringList{"-o", "-"}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            SCOPED_TRACE(output.file.toStdString());
+            RenderLaunch launch;
+            launch.standardOutput = output.file;
+            launch.whileRunning = output.reader;
+            const RenderRun run = render(args, launch);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "Stream write error. Could not write standard output: " +
+                                   output.reason + ".\n");
+        }
     }
 }
 
