@@ -272,3 +272,77 @@ TEST_F(RenderPlan, OptionsThatTakeNoValueRefuseOne)
         EXPECT_FALSE(QFile::exists(path("cover.bmp")));
     }
 }
+
+TEST_F(RenderPlan, AManifestNamedAsAnOutputIsNeverWrittenOver)
+{
+    // Its output's format is named, so that nothing stops the run before
+    // the comparison does; by its own name, through a link and a hard link.
+    writeFile(path("m.json"), R"([{"output": "x.bmp"}, {"output": "m.json", "format": "bmp"}])");
+    symlink("m.json", "link.json");
+    hardLink("m.json", "hard.json");
+    const QString manifest = path("m.json");
+    struct Case {
+        const char* output;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"m.json", "cover 2 would be written over " + manifest + ", the manifest"},
+        {"./sub/../m.json", "cover 2 would be written over " + manifest + ", the manifest"},
+        {"link.json", "cover 2 would be written to " + path("link.json") + ", which is " +
+                          manifest + ", the manifest"},
+        {"hard.json", "cover 2 would be written to " + path("hard.json") + ", which is " +
+                          manifest + ", the manifest"},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        writeFile(manifest, QByteArray(R"([{"output": "x.bmp"}, {"output": ")") + c.output +
+                                R"(", "format": "bmp"}])");
+        expectRefused({"--manifest", "m.json"},
+                      {msg::renderUsageError(c.refusal) + QLatin1Char('\n')});
+    }
+}
+
+TEST_F(RenderPlan, ACoverWrittenOverItsOwnPictureIsToldSoWhoeverElseReadsIt)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    const QString a = path("a.bmp");
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QString refusal;
+    };
+    const Case cases[] = {
+        {{"-o", "a.bmp", "a.bmp"},
+         {},
+         "the cover would be written over " + a + ", its own picture"},
+        {{"-o", "{name}.bmp", "a.bmp", "b.bmp"},
+         {},
+         "cover 1 would be written over " + a + ", its own picture"},
+        // Cover 1 reads the picture too: it is still cover 2's own.
+        {{"--manifest", "m.json"},
+         R"([{"picture": "a.bmp", "output": "1.bmp"}, {"picture": "a.bmp", "output": "a.bmp"}])",
+         "cover 2 would be written over " + a + ", its own picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " " + c.manifest.toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        expectRefused(c.args, {msg::renderUsageError(c.refusal) + QLatin1Char('\n')});
+        QFile::remove(path("m.json"));
+    }
+}
+
+TEST_F(RenderPlan, APictureSharedByCoversIsNamedByTheFirstOfThem)
+{
+    writeFile(path("p.bmp"), pictureBmp(1));
+    writeFile(path("q.bmp"), pictureBmp(2));
+    writeFile(path("m.json"), R"([{"picture": "p.bmp", "output": "1.bmp"},
+        {"picture": "p.bmp", "output": "2.bmp"}, {"picture": "p.bmp", "output": "3.bmp"},
+        {"picture": "q.bmp", "output": "p.bmp"}])");
+    expectRefused({"--manifest", "m.json"},
+                  {msg::renderUsageError("cover 4 would be written over " + path("p.bmp") +
+                                         ", the picture of cover 1") +
+                   QLatin1Char('\n')});
+}
