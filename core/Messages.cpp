@@ -88,6 +88,11 @@ QString pictureFileEmpty()
     return QStringLiteral("Picture file is empty");
 }
 
+QString coverWithoutRows()
+{
+    return QStringLiteral("A cover must be at least 1 pixel high");
+}
+
 QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height)
 {
     return QStringLiteral("A %1 cannot hold a cover of %2 × %3 pixels")

@@ -32,6 +32,9 @@ QString bitmapTooLarge(qint64 width, qint64 height);
 QString pictureFileTooLarge(qint64 maxBytes);
 // A picture file or standard input of 0 bytes, given to the renderer.
 QString pictureFileEmpty();
+// A cover 0 pixels high, which has no background to paint: the renderer's
+// word for what the composition would fail on as a floating-point error.
+QString coverWithoutRows();
 // A cover whose size the file format cannot hold ("A PNG cannot hold a
 // cover of 0 × 600 pixels"); `format` as the user knows it.
 QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height);

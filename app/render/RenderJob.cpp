@@ -12,6 +12,7 @@
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
+#include "SettingCheck.h"
 #include "TransparentBackground.h"
 
 #include <QResource>
@@ -118,6 +119,10 @@ namespace {
 void writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
                         ReplacementBatch::Outcome outcome)
 {
+    // A setting that can make no cover fails with the message a run of
+    // several gives for it, not the one the composition would stop with.
+    if (const std::optional<SettingProblem> problem = settingProblem(request))
+        throw Failure(problem->message);
     if (request.transparentBackground) {
         const QImage cover = composeTransparentCover(request, opened);
         writeContent(request, transparentCoverContent(cover, request.format, request.quality),

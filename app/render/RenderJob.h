@@ -42,7 +42,8 @@ QImage composeTransparentCover(const RenderRequest& request, const Surface& pict
 void writeRenderedCover(const RenderRequest& request, const Surface& cover);
 
 // Composes the cover on the opened picture, opaque or with its background
-// taken out as the request asks, and writes it.
+// taken out as the request asks, and writes it. A setting that can make no
+// cover (settingProblem) fails first, with its own message.
 void composeAndWriteCover(const RenderRequest& request, Surface picture);
 
 // Opens the picture, composes the cover and writes it as composeAndWriteCover

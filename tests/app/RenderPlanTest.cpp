@@ -346,3 +346,30 @@ TEST_F(RenderPlan, APictureSharedByCoversIsNamedByTheFirstOfThem)
                                          ", the picture of cover 1") +
                    QLatin1Char('\n')});
 }
+
+TEST_F(RenderPlan, ACoverWithoutRowsIsRefusedBeforeAnyIsRendered)
+{
+    // Every value converts first: a height of 0 then names the height.
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    const QString withoutRows = QStringLiteral("A cover must be at least 1 pixel high");
+    expectRefused({"--height", "0", "-o", "{name}.cover.bmp", "a.bmp", "b.bmp"},
+                  {msg::renderUsageError("option --height: " + withoutRows) + QLatin1Char('\n')});
+    struct Case {
+        QByteArray entry; // the second of two entries
+        QString problem;
+    };
+    const Case cases[] = {
+        {R"("height": 0)", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("width": 0, "height": "0x0")", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("width": -5, "height": 0)", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("height": 0, "top": "1,x,3")",
+         R"(cover 2 (sample), key "top": 'x' is not a valid integer value)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        writeFile(path("m.json"), R"([{"output": "1.bmp"}, {"output": "2.bmp", )" + c.entry + "}]");
+        expectRefused({"--manifest", "m.json"},
+                      {msg::renderUsageError("m.json: " + c.problem) + QLatin1Char('\n')});
+    }
+}
