@@ -5,6 +5,7 @@
 #include "FontconfigWarmup.h"
 #include "QtDialogs.h"
 #include "QtRussian.h"
+#include "StandardStreams.h"
 #include "StartupPicture.h"
 #include "WelcomePicture.h"
 #include "WizardRun.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char** argv)
 {
+    quill::openClosedStandardStreams();
     // Work that needs no application object runs beside Qt's start.
     quill::startDecodingWelcomePicture();
     quill::FontconfigWarmup fontconfig;

@@ -5,9 +5,13 @@ namespace {
 
 constexpr char16_t EscapedByteBase = 0xDC00;
 
-bool isEscapedByte(QChar c)
+// Whether name[i] stands for a byte: a code point of U+DC80..U+DCFF that is
+// no low half of a pair, as in U+1F0A1, whose low half is U+DCA1.
+bool isEscapedByte(QStringView name, qsizetype i)
 {
-    return c.unicode() >= EscapedByteBase + 0x80 && c.unicode() <= EscapedByteBase + 0xFF;
+    const char16_t c = name[i].unicode();
+    return c >= EscapedByteBase + 0x80 && c <= EscapedByteBase + 0xFF &&
+           (i == 0 || !name[i - 1].isHighSurrogate());
 }
 
 // The length of the valid UTF-8 sequence starting at `at`, 0 when there is none.
@@ -75,7 +79,7 @@ QByteArray fileNameBytes(const QString& name)
             bytes.append(QStringView(name).mid(runStart, end - runStart).toUtf8());
     };
     for (qsizetype i = 0; i < name.size(); ++i) {
-        if (!isEscapedByte(name[i]))
+        if (!isEscapedByte(name, i))
             continue;
         flushText(i);
         bytes.append(char(name[i].unicode() - EscapedByteBase));
@@ -90,12 +94,12 @@ QString shownFileName(const QString& name)
     static constexpr char HexDigits[] = "0123456789ABCDEF";
     QString shown;
     shown.reserve(name.size());
-    for (const QChar c : name) {
-        if (!isEscapedByte(c)) {
-            shown += c;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (!isEscapedByte(name, i)) {
+            shown += name[i];
             continue;
         }
-        const int byte = c.unicode() - EscapedByteBase;
+        const int byte = name[i].unicode() - EscapedByteBase;
         shown += QLatin1String("\\x");
         shown += QLatin1Char(HexDigits[byte >> 4]);
         shown += QLatin1Char(HexDigits[byte & 15]);

@@ -65,6 +65,14 @@ QString cannotWriteFileContentLost(const QString& path, const QString& reason)
            QStringLiteral(". The earlier content of the file is lost");
 }
 
+QString cannotWriteStream(int fd, const QString& reason)
+{
+    const QString stream = fd == 1   ? QStringLiteral("standard output")
+                           : fd == 2 ? QStringLiteral("standard error")
+                                     : QStringLiteral("descriptor %1").arg(fd);
+    return streamWriteError() + QStringLiteral(". Could not write %1: %2").arg(stream, reason);
+}
+
 QString fileLockedByAnotherWriter()
 {
     return QStringLiteral("Another program is writing it");
@@ -90,6 +98,11 @@ QString pictureFileTooLarge(qint64 maxBytes)
 QString pictureFileEmpty()
 {
     return QStringLiteral("Picture file is empty");
+}
+
+QString coverWithoutRows()
+{
+    return QStringLiteral("A cover must be at least 1 pixel high");
 }
 
 QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height)

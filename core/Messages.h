@@ -24,6 +24,9 @@ QString noFileNameGiven();
 QString cannotWriteFile(const QString& path, const QString& reason);
 // The same where the file was being written over its earlier content.
 QString cannotWriteFileContentLost(const QString& path, const QString& reason);
+// Writing to a descriptor the process was given stopped early: "Stream write
+// error", then which one ("standard output") and why.
+QString cannotWriteStream(int fd, const QString& reason);
 // The reason given with cannotWriteFile when another program keeps writing
 // the same file in place for longer than a save waits.
 QString fileLockedByAnotherWriter();
@@ -35,6 +38,9 @@ QString bitmapTooLarge(qint64 width, qint64 height);
 QString pictureFileTooLarge(qint64 maxBytes);
 // A picture file or standard input of 0 bytes, given to the renderer.
 QString pictureFileEmpty();
+// A cover 0 pixels high, which has no background to paint: the renderer's
+// word for what the composition would fail on as a floating-point error.
+QString coverWithoutRows();
 // A cover whose size the file format cannot hold ("A PNG cannot hold a
 // cover of 0 × 600 pixels"); `format` as the user knows it.
 QString coverFormatCannotHold(const QString& format, qint64 width, qint64 height);

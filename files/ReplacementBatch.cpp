@@ -4,6 +4,7 @@
 #include "Interrupted.h"
 #include "ReplacementFile.h"
 #include "SaveFailures.h"
+#include "TemporaryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -138,6 +139,9 @@ void ReplacementBatch::commit(std::vector<Waiting>& group)
     }
     for (size_t i = 0; i < group.size(); ++i) {
         ReplacementFile& file = *group[i].file;
+        // Named and told in one window: a run ended by a signal counts the
+        // file either way, never named but untold.
+        const NamingWindow naming;
         const std::optional<QString> failure = outcomeOf([&] {
             if (syncErrors[i] != 0)
                 failToWrite(file.path(), syncErrors[i]);

@@ -57,6 +57,19 @@ bool folderRefusesNewFiles(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// Where a batch takes a replacement that is written but not yet durable.
+struct HandOver {
+    ReplacementBatch& batch;
+    ReplacementBatch::Outcome outcome;
+};
+
+// A file written here: the hand-over's outcome, if any, is told so.
+void tellWritten(HandOver* handOver)
+{
+    if (handOver != nullptr)
+        handOver->outcome(std::nullopt);
+}
+
 // How long a save waits for another writer of the same file in place.
 constexpr auto InPlaceLockWait = std::chrono::seconds(10);
 constexpr auto InPlaceLockPoll = std::chrono::milliseconds(20);
@@ -84,13 +97,15 @@ void lockForWritingInPlace(int fd, const QString& path)
 // Writes over a regular file's own bytes, for a file that must stay the same
 // file. The room for the new bytes is reserved first: a full disk then fails
 // before any earlier byte changes. A file system that cannot reserve room is
-// written all the same. Once the lock is had, the process does not end on a
-// signal before the write is whole, so that no signal leaves the file half
-// old and half new.
-void writeInPlace(FileDescriptor file, const QString& path, const FileContent& content)
+// written all the same. Once the lock is had, the write and its telling are
+// one naming window: the process does not end on a signal before the file is
+// whole, so that no signal leaves it half old and half new.
+void writeInPlace(FileDescriptor file, const QString& path, const FileContent& content,
+                  HandOver* handOver)
 {
     lockForWritingInPlace(file.get(), path);
-    writeWithExitHeldOff([&] {
+    {
+        const NamingWindow writing;
         struct stat earlier {};
         if (::fstat(file.get(), &earlier) != 0)
             failToWrite(path, errno);
@@ -119,7 +134,8 @@ void writeInPlace(FileDescriptor file, const QString& path, const FileContent& c
         const off_t end = ::lseek(file.get(), 0, SEEK_CUR);
         if (end < 0 || ::ftruncate(file.get(), end) != 0 || !file.close())
             contentLost(errno);
-    });
+        tellWritten(handOver);
+    }
 }
 
 } // namespace
@@ -132,15 +148,9 @@ FileContent contentOfBytes(const QByteArray& bytes)
 
 namespace {
 
-// Where a batch takes a replacement that is written but not yet durable.
-struct HandOver {
-    ReplacementBatch& batch;
-    ReplacementBatch::Outcome outcome;
-};
-
 // Writes the file as writeFileSafely says; with a hand-over, a replacement
-// goes to the batch once written and is told as handed over.
-BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* handOver)
+// goes to the batch once written. Returns the save's notes.
+SaveNotes saveFile(const QString& path, const FileContent& content, HandOver* handOver)
 {
     if (path.isEmpty())
         throw Failure(msg::cannotCreateFile(path, msg::noFileNameGiven()));
@@ -157,7 +167,9 @@ BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* 
         if (const int error = created.create())
             failToCreate(path, error);
         created.write(content);
+        const NamingWindow naming;
         created.takeName();
+        tellWritten(handOver);
         return {};
     }
 
@@ -169,6 +181,7 @@ BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* 
         if (!file)
             failToCreate(path, errno);
         writeToDevice(std::move(file), path, content);
+        tellWritten(handOver);
         return {};
     }
 
@@ -179,7 +192,7 @@ BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* 
         failToCreate(path, errno);
     if (existing.st_nlink > 1) {
         // A replacement would cut the other links off.
-        writeInPlace(std::move(file), path, content);
+        writeInPlace(std::move(file), path, content, handOver);
         return {};
     }
     auto replacement = std::make_unique<ReplacementFile>(path, target, folder, true);
@@ -189,37 +202,37 @@ BatchedSave saveFile(const QString& path, const FileContent& content, HandOver* 
         // part-way through the earlier bytes.
         if (!folderRefusesNewFiles(error))
             failToCreate(path, error);
-        writeInPlace(std::move(file), path, content);
+        writeInPlace(std::move(file), path, content, handOver);
         return {};
     }
     replacement->takeOverAttributes(existing);
     replacement->write(content);
     // Taken over once the bytes are written: writing clears some of them
     // (file capabilities).
-    BatchedSave saved;
+    SaveNotes notes;
     const QStringList lost = copyExtendedAttributes(file.get(), replacement->descriptor());
     if (!lost.isEmpty())
-        saved.notes << msg::extendedAttributesNotKept(path, lost.join(QStringLiteral(", ")));
+        notes << msg::extendedAttributesNotKept(path, lost.join(QStringLiteral(", ")));
     file.close();
     if (handOver != nullptr) {
         handOver->batch.add(std::move(replacement), std::move(handOver->outcome));
-        saved.handedOver = true;
-        return saved;
+        return notes;
     }
     replacement->makeDurable();
+    const NamingWindow naming;
     replacement->takeName();
-    return saved;
+    return notes;
 }
 
 } // namespace
 
 SaveNotes writeFileSafely(const QString& path, const FileContent& content)
 {
-    return saveFile(path, content, nullptr).notes;
+    return saveFile(path, content, nullptr);
 }
 
-BatchedSave writeFileSafely(const QString& path, const FileContent& content,
-                            ReplacementBatch& batch, ReplacementBatch::Outcome outcome)
+SaveNotes writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
+                          ReplacementBatch::Outcome outcome)
 {
     HandOver handOver{batch, std::move(outcome)};
     return saveFile(path, content, &handOver);
@@ -227,8 +240,8 @@ BatchedSave writeFileSafely(const QString& path, const FileContent& content,
 
 void writeToDescriptor(int fd, const FileBody& write)
 {
-    if (writeThroughDevice(fd, write) != 0)
-        throw Failure(msg::streamWriteError());
+    if (const int error = writeThroughDevice(fd, write))
+        throw Failure(msg::cannotWriteStream(fd, systemReason(error)));
 }
 
 } // namespace quill

@@ -63,25 +63,21 @@ using SaveNotes = QStringList;
 // earlier bytes were written over, msg::cannotWriteFileContentLost.
 SaveNotes writeFileSafely(const QString& path, const FileContent& content);
 
-// How a save of a batch went, short of failing.
-struct BatchedSave {
-    // The file went to the batch; otherwise it is written already.
-    bool handedOver = false;
-    SaveNotes notes;
-};
-
 // The same for one file of a run that saves many: a file that replaces
 // another by a temporary file is handed to `batch` once its bytes are
 // written, unsynced and without its name; the batch makes it durable
 // together with others and only then gives it the name, telling `outcome`
-// how it ended (ReplacementBatch.h). A file written as writeFileSafely
-// writes it is not handed over, and `outcome` is never told. Throws as
-// writeFileSafely for any failure before the hand-over.
-BatchedSave writeFileSafely(const QString& path, const FileContent& content,
-                            ReplacementBatch& batch, ReplacementBatch::Outcome outcome);
+// how it ended (ReplacementBatch.h). Any other file is written as
+// writeFileSafely writes it, and `outcome` is told here that it was, in the
+// same naming window as its name was taken (TemporaryFiles.h). Throws as
+// writeFileSafely for any failure before the hand-over, and then `outcome`
+// is never told. Returns the save's notes.
+SaveNotes writeFileSafely(const QString& path, const FileContent& content, ReplacementBatch& batch,
+                          ReplacementBatch::Outcome outcome);
 
 // Writes to a descriptor that is already open, such as standard output.
-// Throws "Stream write error" when it takes fewer bytes than given.
+// Throws msg::cannotWriteStream, with the system's reason, when it takes
+// fewer bytes than given.
 void writeToDescriptor(int fd, const FileBody& write);
 
 } // namespace quill

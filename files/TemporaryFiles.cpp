@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <cerrno>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -31,6 +32,20 @@ struct Registry {
 Registry& registry()
 {
     static Registry* const instance = new Registry;
+    return *instance;
+}
+
+// The naming windows under way, and whether new ones may open.
+struct Windows {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int open = 0;
+    bool closed = false;
+};
+
+Windows& namingWindows()
+{
+    static Windows* const instance = new Windows;
     return *instance;
 }
 
@@ -135,14 +150,32 @@ void removeLeftoverTemporaryFiles(const QByteArray& folder)
     ::closedir(listing);
 }
 
-void writeWithExitHeldOff(const std::function<void()>& write)
+NamingWindow::NamingWindow()
 {
-    const std::lock_guard lock(registry().mutex);
-    write();
+    Windows& windows = namingWindows();
+    std::unique_lock lock(windows.mutex);
+    windows.changed.wait(lock, [&] { return !windows.closed; });
+    ++windows.open;
+}
+
+NamingWindow::~NamingWindow()
+{
+    Windows& windows = namingWindows();
+    {
+        const std::lock_guard lock(windows.mutex);
+        --windows.open;
+    }
+    windows.changed.notify_all();
 }
 
 void removeTemporaryFilesBeforeExit()
 {
+    {
+        Windows& windows = namingWindows();
+        std::unique_lock lock(windows.mutex);
+        windows.closed = true;
+        windows.changed.wait(lock, [&] { return windows.open == 0; });
+    }
     Registry& files = registry();
     files.mutex.lock(); // never unlocked: the process ends holding it
     for (const QByteArray& name : std::as_const(files.names))

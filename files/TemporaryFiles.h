@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <functional>
 #include <sys/types.h>
 
 // The hidden files (".quillbox-", the process's number, a random name) that
@@ -37,16 +36,25 @@ void removeTemporaryFile(const QByteArray& name);
 // run.
 void removeLeftoverTemporaryFiles(const QByteArray& folder);
 
-// Runs `write`, which writes a file in place, with the process's end held
-// off: an ending signal that comes meanwhile ends the process only once it
-// returns, so that a file is never left half old and half new by one, and
-// after such a signal no such write starts.
-void writeWithExitHeldOff(const std::function<void()>& write);
+// The stretch of a save in which a file takes its name (any name, a new
+// file's too) or is written in place, and whoever waits for it is told. Once the process is told to
+// end, removeTemporaryFilesBeforeExit waits for every one under way and lets
+// no other begin (a thread that tries waits for good), so that what a run
+// reports then counts exactly the files that took their names.
+// ASSUMPTION: a thread holds at most one at a time.
+class NamingWindow {
+public:
+    NamingWindow();
+    ~NamingWindow();
+    NamingWindow(const NamingWindow&) = delete;
+    NamingWindow& operator=(const NamingWindow&) = delete;
+};
 
-// Removes every listed file and keeps the lock for good, so that no other is
-// made or renamed and no write in place starts: for a process that is about
-// to end (with _exit) on a signal. It takes a lock, so it belongs in a thread
-// that waits for signals, never in a signal handler.
+// Waits for the naming windows under way to end and opens no other, then
+// removes every listed file and keeps the lock for good, so that no file is
+// made, renamed, named or written in place any more: for a process that is about to end (with
+// _exit) on a signal. It takes locks, so it belongs in a thread that waits
+// for signals, never in a signal handler.
 void removeTemporaryFilesBeforeExit();
 
 } // namespace quill

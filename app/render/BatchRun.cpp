@@ -31,13 +31,11 @@ void renderCovers(const QList<PlannedCover>& covers, int jobs, BatchProgress& pr
     const auto work = [&] {
         for (qsizetype i = next++; i < covers.size(); i = next++) {
             try {
-                const BatchedSave saved = renderCover(
+                const SaveNotes notes = renderCover(
                     covers[i].request, replacements,
                     [&report, i](const std::optional<QString>& failure) { report(i, failure); });
-                for (const QString& note : saved.notes)
+                for (const QString& note : notes)
                     progress.coverNoted(coverTitle(i, covers[i]), note);
-                if (!saved.handedOver)
-                    report(i, std::nullopt);
             } catch (...) {
                 report(i, currentFailureMessage());
             }

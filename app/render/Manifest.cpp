@@ -83,6 +83,35 @@ QString typeName(const QJsonValue& value)
     return QStringLiteral("nothing");
 }
 
+// "\uXXXX" for a code unit, as JSON writes it.
+QString escapeOf(QChar unit)
+{
+    return QStringLiteral("\\u%1").arg(unit.unicode(), 4, 16, QLatin1Char('0'));
+}
+
+// What is wrong with a string's code units: a high surrogate without a low
+// one after it, or a low one that is neither a pair's nor a name's byte
+// (U+DC80..U+DCFF, FileNameBytes.h). Empty when nothing is.
+QString surrogateProblem(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text[i];
+        if (unit.isHighSurrogate()) {
+            if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                ++i;
+                continue;
+            }
+            return QStringLiteral("%1 without a low surrogate after it is no character")
+                .arg(escapeOf(unit));
+        }
+        if (unit.isLowSurrogate() && (unit.unicode() < 0xDC80 || unit.unicode() > 0xDCFF))
+            return QStringLiteral("%1 is no character, and only \\udc80 to \\udcff stand for "
+                                  "bytes of a name")
+                .arg(escapeOf(unit));
+    }
+    return QString();
+}
+
 class EntryReader {
 public:
     EntryReader(const QString& folder, const PlannedCover& defaults, int number)
@@ -118,6 +147,13 @@ private:
 
     void take(const QString& key, const QJsonValue& value)
     {
+        // Qt keeps such escapes as they are; as a name's bytes they would
+        // turn into "?" and name another file.
+        if (value.isString()) {
+            const QString problem = surrogateProblem(value.toString());
+            if (!problem.isEmpty())
+                wrong(key, problem);
+        }
         if (key == QLatin1String("picture")) {
             cover_.label = value.toString();
             cover_.request.picturePath = pathIn(key, value);

@@ -12,6 +12,7 @@
 #include "PictureBytes.h"
 #include "QtFormatPicture.h"
 #include "SafeFileWrite.h"
+#include "SettingCheck.h"
 #include "TransparentBackground.h"
 
 #include <QResource>
@@ -76,16 +77,18 @@ void composeInto(Composer& composer, const RenderRequest& request, Surface fitte
 
 // Writes every rendered cover to its output; a file it replaces goes to
 // `batch` when there is one (see renderCover).
-BatchedSave writeContent(const RenderRequest& request, const FileContent& content,
-                         ReplacementBatch* batch, ReplacementBatch::Outcome outcome)
+SaveNotes writeContent(const RenderRequest& request, const FileContent& content,
+                       ReplacementBatch* batch, ReplacementBatch::Outcome outcome)
 {
     if (request.output == StandardStreamName) {
         writeToDescriptor(STDOUT_FILENO, content.write);
+        if (outcome)
+            outcome(std::nullopt);
         return {};
     }
     const QString path = absoluteFilePath(request.output);
     if (batch == nullptr)
-        return {false, writeFileSafely(path, content)};
+        return writeFileSafely(path, content);
     return writeFileSafely(path, content, *batch, std::move(outcome));
 }
 
@@ -111,9 +114,13 @@ namespace {
 // Composes the cover as the request asks for it, opaque or without its
 // background, and writes it as writeContent does. The composed cover lives
 // until its bytes are written: a bitmap's content reads it as it goes.
-BatchedSave writeComposedCover(const RenderRequest& request, Surface opened,
-                               ReplacementBatch* batch, ReplacementBatch::Outcome outcome)
+SaveNotes writeComposedCover(const RenderRequest& request, Surface opened, ReplacementBatch* batch,
+                             ReplacementBatch::Outcome outcome)
 {
+    // A setting that can make no cover fails with the message a run of
+    // several gives for it, not the one the composition would stop with.
+    if (const std::optional<SettingProblem> problem = settingProblem(request))
+        throw Failure(problem->message);
     if (request.transparentBackground) {
         const QImage cover = composeTransparentCover(request, opened);
         return writeContent(request,
@@ -129,17 +136,16 @@ BatchedSave writeComposedCover(const RenderRequest& request, Surface opened,
 
 SaveNotes writeRenderedCover(const RenderRequest& request, const Surface& cover)
 {
-    return writeContent(request, coverContent(cover, request.format, request.quality), nullptr, {})
-        .notes;
+    return writeContent(request, coverContent(cover, request.format, request.quality), nullptr, {});
 }
 
 SaveNotes composeAndWriteCover(const RenderRequest& request, Surface opened)
 {
-    return writeComposedCover(request, std::move(opened), nullptr, {}).notes;
+    return writeComposedCover(request, std::move(opened), nullptr, {});
 }
 
-BatchedSave renderCover(const RenderRequest& request, ReplacementBatch& batch,
-                        ReplacementBatch::Outcome outcome)
+SaveNotes renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                      ReplacementBatch::Outcome outcome)
 {
     return writeComposedCover(request, openRequestedPicture(request), &batch, std::move(outcome));
 }

@@ -43,16 +43,18 @@ QImage composeTransparentCover(const RenderRequest& request, const Surface& pict
 SaveNotes writeRenderedCover(const RenderRequest& request, const Surface& cover);
 
 // Composes the cover on the opened picture, opaque or with its background
-// taken out as the request asks, and writes it. Returns what the save has
-// to tell besides (SaveNotes).
+// taken out as the request asks, and writes it. A setting that can make no
+// cover (settingProblem) fails first, with its own message. Returns what the
+// save has to tell besides (SaveNotes).
 SaveNotes composeAndWriteCover(const RenderRequest& request, Surface picture);
 
 // Opens the picture, composes the cover and writes it as composeAndWriteCover
 // does, but a file that it replaces is handed to `batch` to be made durable
 // with others' and named later (writeFileSafely), which tells `outcome` how
-// it ended. Says whether the cover was handed over so; when it was not, it
-// is written, and `outcome` is never told.
-BatchedSave renderCover(const RenderRequest& request, ReplacementBatch& batch,
-                        ReplacementBatch::Outcome outcome);
+// it ended. A cover written at once tells `outcome` so before this returns,
+// a file's in the window in which it took its name. Throws Failure for any
+// failure before that, and `outcome` is never told. Returns the save's notes.
+SaveNotes renderCover(const RenderRequest& request, ReplacementBatch& batch,
+                      ReplacementBatch::Outcome outcome);
 
 } // namespace quill

@@ -27,7 +27,8 @@ int32_t fieldOf(const RenderRequest& request, Field field)
     return integerOf(request.fields.fieldText(field), coverOptionOf(field));
 }
 
-// In the order the composition reads them: the size, then the rest.
+// In the order the composition reads them: the size, then the rest; then
+// whether the size has a row to paint.
 void checkSettings(const RenderRequest& request)
 {
     const int32_t width = fieldOf(request, Field::CoverWidth);
@@ -43,6 +44,8 @@ void checkSettings(const RenderRequest& request)
         if (field != Field::Caption && field != Field::CoverWidth && field != Field::CoverHeight)
             fieldOf(request, field);
     }
+    if (height == 0)
+        throw Refused{{coverOptionOf(Field::CoverHeight), msg::coverWithoutRows()}};
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "RenderJob.h"
 #include "RenderOptions.h"
 #include "SafeFileWrite.h"
+#include "StandardStreams.h"
 
 #include <QGuiApplication>
 #include <algorithm>
@@ -184,6 +185,7 @@ int run(const quill::ParsedCommand& command, char* programName)
 
 int main(int argc, char** argv)
 {
+    quill::openClosedStandardStreams();
     const quill::ExitSignalWatch exitSignals;
     qInstallMessageHandler(dropQtRemarks);
     try {

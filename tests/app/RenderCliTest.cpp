@@ -2,6 +2,7 @@
 #include "BmpReader.h"
 #include "CoverBmpWriter.h"
 #include "Messages.h"
+#include "ProcessState.h"
 #include "RenderFixtures.h"
 #include "RenderJob.h"
 #include "RenderProcess.h"
@@ -12,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -224,7 +226,7 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
          QStringLiteral("Cannot create file \"%1\". No such file or directory.")
              .arg(path("missing/c.bmp"))},
         // A PNG holds at least one pixel; as a BMP such a cover is a file of
-        // 0 bytes. (A height of 0 fails in the gradient already.)
+        // 0 bytes. (A height of 0 makes no cover at all.)
         {{"--width", "0", "--format", "png"}, "A PNG cannot hold a cover of 0 × 600 pixels."},
         {{"--width", "0", "--height", "7", "-o", "c.png"},
          "A PNG cannot hold a cover of 0 × 7 pixels."},
@@ -244,6 +246,33 @@ TEST_F(RenderCli, FailuresPrintTheMessageAndExitOne)
     EXPECT_EQ(empty.exitCode, 0) << empty.err.toStdString();
     EXPECT_TRUE(QFile::exists(path("c.bmp")));
     EXPECT_EQ(QFileInfo(path("c.bmp")).size(), 0);
+}
+
+TEST_F(RenderCli, ACoverWithoutRowsFailsWithTheSizesOwnMessage)
+{
+    // The composition would stop on the background's floating-point error
+    // ("Invalid floating point operation", or a division by zero when the
+    // red channels differ); the renderer says what is wrong with the size,
+    // whatever the width, the colours and the output.
+    for (const QStringList& args :
+         {QStringList{"--height", "0"}, QStringList{"--width", "0", "--height", "0"},
+          QStringList{"--width", "-5", "--height", "0"},
+          QStringList{"--height", "0", "--top", "5,0,0"},
+          QStringList{"--height", "0", "--caption", "Quillbox"},
+          QStringList{"--height", "0", "--background", "transparent", "-o", "c.png"},
+          QStringList{"--height", "0", "-o", "-"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const RenderRun run = render(args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "A cover must be at least 1 pixel high.\n");
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+    // A picture that cannot be opened is still told first, as in the wizard.
+    const RenderRun missing = render({"--height", "0", "nope.jpg"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("Cannot open file \"%1\". No such file or directory.\n")
+                               .arg(path("nope.jpg")));
 }
 
 TEST_F(RenderCli, PicturesThatAreNoFilesEndAtOnceWithLittleMemory)
@@ -334,16 +363,38 @@ TEST_F(RenderCli, DoubleDashEndsTheOptions)
     }
 }
 
-TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOne)
+TEST_F(RenderCli, AFailedWriteToStandardOutputExitsOneWithTheSystemsReason)
 {
-    for (const QStringList& args :
-         {QStringList{"--help"}, QStringList{"--version"}, QStringList{"-o", "-"}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        RenderLaunch launch;
-        launch.standardOutput = QStringLiteral("/dev/full");
-        const RenderRun run = render(args, launch);
-        EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "Stream write error.\n");
+    // A full device, and a pipe whose reader has gone: the renderer opens
+    // it once its reader came, who leaves at once.
+    const QString pipe = path("out.pipe");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const auto leaveAtOnce = [&](pid_t renderer) {
+        EXPECT_TRUE(waitUntilSleepingInOpen(renderer));
+        ::close(::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK));
+    };
+    struct Output {
+        QString file;
+        std::function<void(pid_t)> reader;
+        QString reason;
+    };
+    const Output outputs[] = {
+        {QStringLiteral("/dev/full"), {}, QStringLiteral("No space left on device")},
+        {pipe, leaveAtOnce, QStringLiteral("Broken pipe")},
+    };
+    for (const Output& output : outputs) {
+        for (const QStringList& args :
+             {QStringList{"--help"}, QStringList{"--version"}, QStringList{"-o", "-"}}) {
+            SCOPED_TRACE(args.join(' ').toStdString());
+            SCOPED_TRACE(output.file.toStdString());
+            RenderLaunch launch;
+            launch.standardOutput = output.file;
+            launch.whileRunning = output.reader;
+            const RenderRun run = render(args, launch);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err, "Stream write error. Could not write standard output: " +
+                                   output.reason + ".\n");
+        }
     }
 }
 

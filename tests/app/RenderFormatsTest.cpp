@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
+#include <QSet>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -231,6 +232,46 @@ TEST(OutputPattern, IndexPaddedWithZeros)
     }
     // A picture's name holding a placeholder is taken as it is.
     EXPECT_EQ(expandOutputPattern("{name}.bmp", "{index:03}", 3), "{index:03}.bmp");
+}
+
+TEST(OutputPattern, AnIndexWidthIsAZeroThenOneToTwentyInOneOrTwoDigits)
+{
+    // Every width of up to four characters of digits and others, and digits
+    // that are not ASCII: exactly "0N" with N from 1 to 20, written in one or
+    // two digits, pads the index to N; any other is refused by name.
+    QSet<QString> accepted;
+    for (int n = 1; n <= MaxIndexDigits; ++n) {
+        accepted << QStringLiteral("0%1").arg(n);
+        if (n < 10)
+            accepted << QStringLiteral("00%1").arg(n);
+    }
+    const QString characters = QStringLiteral("0123456789x -");
+    QStringList widths{QString()};
+    for (qsizetype from = 0; widths.size() < 1 + 13 + 13 * 13 + 13 * 13 * 13 + 13 * 13 * 13 * 13;
+         ++from) {
+        for (const QChar c : characters)
+            widths << widths[from] + c;
+    }
+    widths << QStringLiteral("0\u0663") << QStringLiteral("0\uFF13")
+           << QStringLiteral("\u0660\u0663");
+    int acceptedSeen = 0;
+    for (const QString& width : std::as_const(widths)) {
+        const QString field = QStringLiteral("{index:%1}").arg(width);
+        const QString problem = outputPatternProblem(field + QStringLiteral(".bmp"));
+        if (accepted.contains(width)) {
+            ++acceptedSeen;
+            EXPECT_EQ(problem, QString()) << field.toStdString();
+            EXPECT_EQ(expandOutputPattern(field, QString(), 7),
+                      QStringLiteral("%1").arg(7, width.mid(1).toInt(), 10, QLatin1Char('0')))
+                << field.toStdString();
+        } else {
+            EXPECT_EQ(problem, field + QStringLiteral(" in the output is not {index} nor "
+                                                      "{index:0N} with N from 1 to 20, as in "
+                                                      "{index:03}"))
+                << field.toStdString();
+        }
+    }
+    EXPECT_EQ(acceptedSeen, accepted.size());
 }
 
 TEST_F(RenderFormats, PaddedIndexNamesEachCoverAndAMalformedOneIsAUsageError)

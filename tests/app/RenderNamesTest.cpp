@@ -2,6 +2,7 @@
 // and manifests and are shown escaped; an empty picture is no picture.
 
 #include "FileNameBytes.h"
+#include "Manifest.h"
 #include "RenderFixtures.h"
 #include "RenderProcess.h"
 
@@ -259,4 +260,53 @@ TEST_F(RenderNames, AFolderTooDeepToNameAtOnceTakesItsRelativeNames)
     if (!rootHadACover) {
         EXPECT_FALSE(QFile::exists(QStringLiteral("/cover.bmp")));
     }
+}
+
+TEST_F(RenderNames, AManifestRefusesEscapesThatAreNoCharacterNorAByte)
+{
+    // Only U+DC80..U+DCFF stand for bytes; any other lone surrogate, in any
+    // string, would become "?" and name another file or caption.
+    struct Case {
+        QByteArray entry;
+        QString problem;
+    };
+    const QString noByte =
+        R"( is no character, and only \udc80 to \udcff stand for bytes of a name)";
+    const QString noPair = R"( without a low surrogate after it is no character)";
+    const Case cases[] = {
+        {R"("picture": "a\udc00.bmp")", R"(key "picture": \udc00)" + noByte},
+        {R"("picture": "a\udc7f.bmp")", R"(key "picture": \udc7f)" + noByte},
+        {R"("output": "x\ude00.bmp")", R"(key "output": \ude00)" + noByte},
+        {R"("caption": "\udfff")", R"(key "caption": \udfff)" + noByte},
+        {R"("picture": "a\ud83d.bmp")", R"(key "picture": \ud83d)" + noPair},
+        {R"("output": "x\udbff")", R"(key "output": \udbff)" + noPair},
+        {R"("caption": "\ud800\ud800\udc00")", R"(key "caption": \ud800)" + noPair},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        const ManifestReading reading =
+            readManifestBytes("[{" + c.entry + "}]", QStringLiteral("m.json"), PlannedCover{});
+        EXPECT_EQ(reading.problem, "m.json: entry 1, " + c.problem);
+        EXPECT_TRUE(reading.covers.isEmpty());
+    }
+
+    // The run is refused before anything is written.
+    writeBytesNamed("plain.bmp", pictureBmp(6));
+    writeBytesNamed("m.json", R"([{"picture": "plain.bmp", "output": "1.bmp"},
+        {"picture": "plain.bmp", "output": "2\udc41.bmp"}])");
+    const RenderRun refused = render({"--manifest", "m.json"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, R"(quillbox-render: m.json: entry 2, key "output": \udc41)" + noByte +
+                               ". Try 'quillbox-render --help'.\n");
+    EXPECT_EQ(entryCount(), 2);
+
+    // Bytes and pairs name the files they stand for.
+    const QByteArray expected = plainCover();
+    writeBytesNamed("\xF0\x9F\x82\xA1.bmp", pictureBmp(6));
+    writeBytesNamed("m.json", R"([{"picture": "\ud83c\udca1.bmp", "output": "{name}-1.bmp"},
+        {"picture": "plain.bmp", "output": "\udc80\udcff.bmp"}])");
+    const RenderRun run = render({"--manifest", "m.json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(readBytesNamed("\xF0\x9F\x82\xA1-1.bmp") == expected);
+    EXPECT_TRUE(readBytesNamed("\x80\xFF.bmp") == expected);
 }

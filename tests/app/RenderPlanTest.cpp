@@ -341,3 +341,106 @@ TEST_F(RenderPlan, ALinkWithALongTargetIsFollowedWhole)
     EXPECT_TRUE(readFile(path("made.bmp")).startsWith("BM"));
     EXPECT_TRUE(QFileInfo(path("long-new.bmp")).isSymLink());
 }
+
+TEST_F(RenderPlan, AManifestNamedAsAnOutputIsNeverWrittenOver)
+{
+    // Its output's format is named, so that nothing stops the run before
+    // the comparison does; by its own name, through a link and a hard link.
+    writeFile(path("m.json"), R"([{"output": "x.bmp"}, {"output": "m.json", "format": "bmp"}])");
+    symlink("m.json", "link.json");
+    hardLink("m.json", "hard.json");
+    const QString manifest = path("m.json");
+    struct Case {
+        const char* output;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"m.json", "cover 2 would be written over " + manifest + ", the manifest"},
+        // ".." is left to the system, which takes it where the text says here.
+        {"./sub/../m.json", "cover 2 would be written to " + path("sub/../m.json") + ", which is " +
+                                manifest + ", the manifest"},
+        {"link.json", "cover 2 would be written to " + path("link.json") + ", which is " +
+                          manifest + ", the manifest"},
+        {"hard.json", "cover 2 would be written to " + path("hard.json") + ", which is " +
+                          manifest + ", the manifest"},
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        writeFile(manifest, QByteArray(R"([{"output": "x.bmp"}, {"output": ")") + c.output +
+                                R"(", "format": "bmp"}])");
+        expectRefused({"--manifest", "m.json"},
+                      {msg::renderUsageError(c.refusal) + QLatin1Char('\n')});
+    }
+}
+
+TEST_F(RenderPlan, ACoverWrittenOverItsOwnPictureIsToldSoWhoeverElseReadsIt)
+{
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    const QString a = path("a.bmp");
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QString refusal;
+    };
+    const Case cases[] = {
+        {{"-o", "a.bmp", "a.bmp"},
+         {},
+         "the cover would be written over " + a + ", its own picture"},
+        {{"-o", "{name}.bmp", "a.bmp", "b.bmp"},
+         {},
+         "cover 1 would be written over " + a + ", its own picture"},
+        // Cover 1 reads the picture too: it is still cover 2's own.
+        {{"--manifest", "m.json"},
+         R"([{"picture": "a.bmp", "output": "1.bmp"}, {"picture": "a.bmp", "output": "a.bmp"}])",
+         "cover 2 would be written over " + a + ", its own picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + " " + c.manifest.toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        expectRefused(c.args, {msg::renderUsageError(c.refusal) + QLatin1Char('\n')});
+        QFile::remove(path("m.json"));
+    }
+}
+
+TEST_F(RenderPlan, APictureSharedByCoversIsNamedByTheFirstOfThem)
+{
+    writeFile(path("p.bmp"), pictureBmp(1));
+    writeFile(path("q.bmp"), pictureBmp(2));
+    writeFile(path("m.json"), R"([{"picture": "p.bmp", "output": "1.bmp"},
+        {"picture": "p.bmp", "output": "2.bmp"}, {"picture": "p.bmp", "output": "3.bmp"},
+        {"picture": "q.bmp", "output": "p.bmp"}])");
+    expectRefused({"--manifest", "m.json"},
+                  {msg::renderUsageError("cover 4 would be written over " + path("p.bmp") +
+                                         ", the picture of cover 1") +
+                   QLatin1Char('\n')});
+}
+
+TEST_F(RenderPlan, ACoverWithoutRowsIsRefusedBeforeAnyIsRendered)
+{
+    // Every value converts first: a height of 0 then names the height.
+    writeFile(path("a.bmp"), pictureBmp(1));
+    writeFile(path("b.bmp"), pictureBmp(2));
+    const QString withoutRows = QStringLiteral("A cover must be at least 1 pixel high");
+    expectRefused({"--height", "0", "-o", "{name}.cover.bmp", "a.bmp", "b.bmp"},
+                  {msg::renderUsageError("option --height: " + withoutRows) + QLatin1Char('\n')});
+    struct Case {
+        QByteArray entry; // the second of two entries
+        QString problem;
+    };
+    const Case cases[] = {
+        {R"("height": 0)", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("width": 0, "height": "0x0")", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("width": -5, "height": 0)", R"(cover 2 (sample), key "height": )" + withoutRows},
+        {R"("height": 0, "top": "1,x,3")",
+         R"(cover 2 (sample), key "top": 'x' is not a valid integer value)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry.toStdString());
+        writeFile(path("m.json"), R"([{"output": "1.bmp"}, {"output": "2.bmp", )" + c.entry + "}]");
+        expectRefused({"--manifest", "m.json"},
+                      {msg::renderUsageError("m.json: " + c.problem) + QLatin1Char('\n')});
+    }
+}

@@ -65,6 +65,8 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
     const QByteArray input = QFile::encodeName(launch.standardInput);
     const QByteArray output = QFile::encodeName(launch.standardOutput);
     const bool captureOut = launch.standardOutput.isEmpty();
+    const std::vector<int> closed(launch.closedDescriptors.begin(), launch.closedDescriptors.end());
+    const std::vector<int> ignored(launch.ignoredSignals.begin(), launch.ignoredSignals.end());
 
     int outPipe[2] = {-1, -1}, errPipe[2];
     if (captureOut && pipe(outPipe) != 0)
@@ -85,9 +87,11 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
         return run;
     if (child == 0) {
         // Only async-signal-safe calls from here on. The renderer starts as
-        // from a terminal, whatever the test run ignores.
+        // from a terminal, whatever the test run ignores, unless told otherwise.
         for (const int signal : {SIGINT, SIGTERM, SIGHUP})
             std::signal(signal, SIG_DFL);
+        for (const int signal : ignored)
+            std::signal(signal, SIG_IGN);
         const int in = open(input.constData(), O_RDONLY);
         const int out = captureOut ? outPipe[1] : open(output.constData(), O_WRONLY);
         if (in < 0 || out < 0)
@@ -99,6 +103,8 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
+        for (const int fd : closed)
+            close(fd);
         execve(argv.pointers[0], argv.pointers.data(), envp.pointers.data());
         _exit(127);
     }
@@ -106,6 +112,8 @@ RenderRun runRenderProcess(const RenderLaunch& launch)
     close(errPipe[1]);
     if (captureOut)
         close(outPipe[1]);
+    if (launch.whileRunning)
+        launch.whileRunning(child);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(launch.timeoutMs);
     QByteArray err;

@@ -4,7 +4,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <sys/types.h>
 
 namespace quill::test {
 
@@ -20,6 +22,14 @@ struct RenderLaunch {
     // Standard error on a pseudo-terminal (in raw mode, so that its bytes
     // arrive unchanged) instead of a pipe.
     bool errorOnTerminal = false;
+    // Standard descriptors (0, 1, 2) the renderer starts without, as after
+    // "2>&-" in a shell.
+    QList<int> closedDescriptors;
+    // Signals the renderer starts with ignored, as under nohup.
+    QList<int> ignoredSignals;
+    // Runs once the renderer is started, with its process id, before its
+    // output is collected: to signal it or to serve a pipe it writes to.
+    std::function<void(pid_t)> whileRunning;
     int timeoutMs = 30000;
 };
 

@@ -395,7 +395,7 @@ TEST_F(RenderSave, AnEndingSignalLetsAWriteInPlaceFinish)
         {"a single cover", {"-o", "cover.bmp", "p.bmp"}, ""},
         {"a run of two",
          {"--jobs", "1", "-o", "{index}.bmp", "p.bmp", "p.bmp"},
-         "0 covers written, 0 failed\n"},
+         "1 covers written, 0 failed\n"},
     };
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         for (const Run& r : runs) {
@@ -699,4 +699,60 @@ TEST_F(RenderSave, HiddenFilesLeftByKilledRunsGoWithTheNextSaveInTheirFolder)
     remaining.sort();
     EXPECT_EQ(remaining, expected);
     EXPECT_TRUE(readFile(path("cover.bmp")).startsWith("BM"));
+}
+
+TEST_F(RenderSave, AnInterruptedBatchCountsTheCoversThatTookTheirNames)
+{
+    // The signal comes as the first cover takes its name, and the process
+    // has all the time it needs to end before that cover is counted: its
+    // summary counts the cover all the same, and the failure before it.
+    const QStringList pictures = writePicturesAndEarlierCovers(9);
+    writeFile(path("m.json"), R"([{"picture": "missing.bmp", "output": "n0.bmp"},
+        {"picture": "p0.bmp", "output": "n1.bmp"}, {"picture": "p1.bmp", "output": "n2.bmp"}])");
+    struct Run {
+        const char* what;
+        QStringList args;
+        QString summary;
+        QStringList written; // the files that hold a new cover
+        QStringList absent;
+    };
+    const Run runs[] = {
+        {"new covers after one that failed",
+         {"--jobs", "1", "--manifest", "m.json"},
+         QStringLiteral("cover 1 (missing.bmp): Cannot open file \"%1\". No such file or "
+                        "directory.\n1 covers written, 1 failed\n")
+             .arg(path("missing.bmp")),
+         {path("n1.bmp")},
+         {path("n0.bmp"), path("n2.bmp")}},
+        {"a group of replacements taking their names",
+         QStringList{"--jobs", "1", "-o", "{name}.cover.bmp"} + pictures,
+         "1 covers written, 0 failed\n",
+         {coverOf(0)},
+         {}},
+    };
+    for (const Run& r : runs) {
+        for (const QString& unnamedError : TemporaryKinds) {
+            SCOPED_TRACE(r.what);
+            SCOPED_TRACE(temporaryKindName(unnamedError).toStdString());
+            for (int i = 0; i < pictures.size(); ++i)
+                writeFile(coverOf(i), earlierCover(i));
+            for (const char* name : {"n0.bmp", "n1.bmp", "n2.bmp"})
+                QFile::remove(path(name));
+            const RenderRun run = renderWithFaults(
+                r.args, {{QStringLiteral("QUILLBOX_FAULT_NAMED_SIGNAL"), QString::number(SIGTERM)},
+                         {QStringLiteral("QUILLBOX_FAULT_UNNAMED_ERRNO"), unnamedError}});
+            EXPECT_EQ(run.exitCode, 128 + SIGTERM) << run.err.toStdString();
+            EXPECT_EQ(run.err, r.summary);
+            for (const QString& file : r.written)
+                EXPECT_TRUE(readFile(file).startsWith("BM")) << file.toStdString();
+            for (const QString& file : r.absent)
+                EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+            for (int i = 0; i < pictures.size(); ++i) {
+                if (!r.written.contains(coverOf(i))) {
+                    EXPECT_EQ(readFile(coverOf(i)), earlierCover(i)) << i;
+                }
+            }
+            EXPECT_EQ(leftovers(), QStringList());
+        }
+    }
 }

@@ -35,6 +35,11 @@
 // - QUILLBOX_FAULT_LEFTOVER_LOG=FILE: each write to standard error first adds
 //   to FILE a line with the number of hidden ".quillbox-" files in the
 //   current folder at that moment.
+// - QUILLBOX_FAULT_NAMED_SIGNAL=S: the first file to take a name that is not
+//   a hidden one (linked from an unnamed file, or renamed from a hidden one),
+//   once named, sends the process signal S and goes on after a pause, as if
+//   the signal came right after the name was taken: the process has ample
+//   time to end on it before the save takes another step.
 // Everything else goes to the C library unchanged.
 
 #include <atomic>
@@ -207,6 +212,18 @@ template <typename Sync> int syncing(const char* name, const Sync& sync)
     return result;
 }
 
+std::atomic<bool> namedSignalSent{false};
+
+// After a file took the name `path`.
+void named(const char* path)
+{
+    const int signal = environmentNumber("QUILLBOX_FAULT_NAMED_SIGNAL", 0);
+    if (signal == 0 || isHiddenName(path) || namedSignalSent.exchange(true))
+        return;
+    kill(getpid(), signal);
+    usleep(300 * 1000);
+}
+
 } // namespace
 
 extern "C" {
@@ -254,7 +271,10 @@ int rename(const char* from, const char* to)
             return -1;
         }
     }
-    return real(from, to);
+    const int result = real(from, to);
+    if (result == 0)
+        named(to);
+    return result;
 }
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
@@ -271,7 +291,10 @@ int linkat(int fromFolder, const char* from, int toFolder, const char* to, int f
             return -1;
         }
     }
-    return real(fromFolder, from, toFolder, to, flags);
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        named(to);
+    return result;
 }
 
 int fsetxattr(int fd, const char* name, const void* value, size_t size, int flags)

@@ -20,7 +20,10 @@ TEST(FileNameBytes, EveryNameComesBackAsItsBytes)
         "\xF4\x90\x80\x80", // past U+10FFFF
         "\xFE\xFF",
         "a\xF0\x9F\x98\x80"
-        "b", // a valid four-byte sequence
+        "b",                            // a valid four-byte sequence
+        "\xF0\x9F\x82\xA1.bmp",         // U+1F0A1: its low half, U+DCA1, is no byte
+        "\xED\xA0\xBD\xF0\x9F\x82\xA1", // U+D83D encoded, then U+1F0A1
+        "\xF0\x9F\x82\xA1\xA1",         // U+1F0A1, then the byte A1
     };
     for (const QByteArray& bytes : names) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -40,4 +43,6 @@ TEST(FileNameBytes, BytesThatAreNotUtf8AreShownEscaped)
     EXPECT_EQ(name.size(), 15);
     EXPECT_EQ(shownFileName(name), QStringLiteral("shots/caf\\xE9\\x80.bmp"));
     EXPECT_EQ(shownFileName(QStringLiteral("кот.jpg")), QStringLiteral("кот.jpg"));
+    EXPECT_EQ(shownFileName(fileNameFromBytes("\xF0\x9F\x82\xA1.bmp")),
+              QString::fromUtf8("\xF0\x9F\x82\xA1.bmp"));
 }

@@ -2,15 +2,18 @@
 
 #include "ChildProbe.h"
 #include "CoverBmpWriter.h"
+#include "FileBytes.h"
 #include "JpegDecoder.h"
 #include "JpegFixtures.h"
 #include "Messages.h"
 #include "PictureBytes.h"
+#include "ProcessState.h"
 #include "TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,25 +177,38 @@ TEST(PictureStream, StopsAtItsBound)
 TEST(PictureOpener, RefusingAPipeLeavesItUnopened)
 {
     // A writer waits in open() until a reader opens the pipe: opening it
-    // only to refuse it would let the writer go on.
+    // only to refuse it would let the writer go on. The pipe is refused once
+    // the writer really waits there, and the writer must still wait after,
+    // whether a picture or a manifest's bytes are read.
     QTemporaryDir dir;
-    const QByteArray fifo = QFile::encodeName(dir.filePath("pipe.jpg"));
+    const QString pipe = dir.filePath("pipe.jpg");
+    const QByteArray fifo = QFile::encodeName(pipe);
     ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::open(fifo.constData(), O_WRONLY);
-        _exit(0);
+    struct Reader {
+        const char* what;
+        std::function<void()> read;
+    };
+    const Reader readers[] = {
+        {"a picture", [&] { openPictureFile(pipe); }},
+        {"bounded bytes", [&] { readBoundedFile(pipe, 1000); }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.what);
+        const pid_t writer = fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::open(fifo.constData(), O_WRONLY);
+            _exit(0);
+        }
+        EXPECT_TRUE(waitUntilSleepingInOpen(writer));
+        EXPECT_EQ(failureOf(reader.read), msg::cannotOpenFile(pipe, "Not a regular file"));
+        EXPECT_TRUE(sleepsInOpen(writer)) << "the writer got past open()";
+        // Lets the writer go.
+        const int released = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        int status = 0;
+        waitpid(writer, &status, 0);
+        close(released);
     }
-    EXPECT_EQ(failureOf([&] { openPictureFile(dir.filePath("pipe.jpg")); }),
-              msg::cannotOpenFile(dir.filePath("pipe.jpg"), "Not a regular file"));
-    usleep(200 * 1000);
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "the writer got past open()";
-    // Lets the writer go.
-    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
-    waitpid(writer, &status, 0);
-    close(reader);
 }
 
 TEST(PictureStream, EndlessZerosEndAtOnce)
