@@ -1,7 +1,8 @@
 // Writes the seeds of the renderer's picture-opening fuzz target into the
 // folder given as the only argument: PNGs of every colour type and bit
-// depth, with and without tRNS, interlaced and not, a GIF of two frames and
-// a one-pixel PBM.
+// depth, with and without tRNS, interlaced and not, one with ancillary
+// chunks of every kind before and after its image data, a GIF of two frames
+// and a one-pixel PBM.
 #include "PngFixtures.h"
 
 #include <QDir>
@@ -22,6 +23,19 @@ int main(int argc, char** argv)
         seeds.append({name.replace(QLatin1String(", "), QLatin1String("-")).replace(' ', '-'),
                       makePng(spec)});
     }
+    // Text, compressed text in both kinds, a colour profile, Exif and a chunk
+    // of no known kind around the image data of a picture with a tRNS key.
+    const QByteArray ancillary =
+        pngChunk("tEXt", QByteArray("Title\0Cover", 11)) +
+        pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlibOfZeros(64)) +
+        pngChunk("iTXt", QByteArray("Comment\0\1\0en\0\0", 14) + zlibOfZeros(64)) +
+        pngChunk("iCCP", QByteArray("Profile\0\0", 9) + zlibOfZeros(64)) +
+        pngChunk("eXIf", QByteArray("MM\0*\0\0\0\x08\0\0", 10)) + pngChunk("quIl", "ours");
+    seeds.append(
+        {QStringLiteral("ancillary-chunks.png"),
+         withChunks(
+             makePng({.width = 9, .height = 7, .transparencyChunk = true, .idatChunkBytes = 40}),
+             ancillary, ancillary)});
     // Two frames of one pixel each from a two-colour table, the second
     // restoring what was under it.
     const QByteArray frame("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);

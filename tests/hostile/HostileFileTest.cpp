@@ -266,6 +266,37 @@ TEST(HostileFiles, PngAndQtFormatBombsDecodeWithinTheirMemoryOrAreRefused)
     expectEachWithinItsBudget(bombs, 512 * 1024, renderOpenOutcome);
 }
 
+TEST(HostileFiles, PngTextAndProfileChunksAreNeverInflated)
+{
+    // Chunks of 64 MiB of zeros, a few hundred kilobytes each: the picture
+    // never needs them, so none is inflated, however many there are and
+    // wherever they stand.
+    const QByteArray zeros = zlibOfZeros(64 * MiB);
+    const QByteArray text = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zeros);
+    const QByteArray international = pngChunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + zeros);
+    const QByteArray profile =
+        pngChunk("iCCP", QByteArray("Profile\0\0", 9) + zlibOfZeros(512 * MiB));
+    const QByteArray png = makePng({.width = 16, .height = 16});
+    const struct {
+        const char* name;
+        QByteArray file;
+    } bombs[] = {
+        {"ten zTXt chunks", withChunks(png, text.repeated(10))},
+        {"200 zTXt chunks", withChunks(png, text.repeated(200))},
+        {"ten zTXt chunks after the image data", withChunks(png, {}, text.repeated(10))},
+        {"ten compressed iTXt chunks", withChunks(png, international.repeated(10))},
+        {"an iCCP profile of 512 MiB", withChunks(png, profile)},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        const ChildReport report = runInChild([&] { return renderOpenOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, "picture 16 x 16");
+        EXPECT_LT(report.peakGrowthBytes, RefusalBudget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
+}
+
 TEST(HostileFiles, AnAnnouncedSizePastTheLimitFailsAtOnce)
 {
     // The header alone says it: nothing of the pixels is read.
