@@ -182,9 +182,6 @@ TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
     // fit the bitmap limit.
     const qint32 rleWidth = 16384;
     const qint32 rleHeight = qint32(MaxBitmapBytes / (rleWidth * 3 + RowTableEntryBytes));
-    // A grayscale progressive file keeps 2 bytes a pixel of coefficients:
-    // 13824 x 13824 is just within the decoder's memory, 14200 x 14200 is not,
-    // though both are within the bitmap limit.
     const Bomb bombs[] = {
         {"60-byte bitmap claiming 30000 x 30000",
          bitmapFile(30000, 30000, 24, 0, 0, QByteArray(6, '\x7F')), tooLarge(30000, 30000),
@@ -204,12 +201,66 @@ TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
         {"progressive colour JPEG claiming 18000 x 19000",
          jpegClaiming({16, 16, JpegKind::YCbCr444, true}, 18000, 19000), tooLarge(18000, 19000),
          RefusalBudget},
-        {"progressive JPEG just within the decoder's memory",
-         jpegClaiming({16, 16, JpegKind::Gray, true}, 13824, 13824), "picture 13824 x 13824",
-         PictureBudget},
     };
     // Small files all.
     expectEachWithinItsBudget(bombs, 16 * 1024, openOutcome);
+}
+
+TEST(HostileFiles, JpegCoefficientsCountInTheDecodingBudget)
+{
+    // A file of more than one scan keeps 128 bytes for each 8 x 8 block of
+    // each component while it decodes: 2 bytes a pixel in grayscale, 3 in
+    // 4:2:0 colour, 6 in 4:4:4. The largest squares within the budget decode
+    // within it, coefficients and all; 16 pixels more is refused before
+    // anything is allocated. One scan keeps no coefficients: a baseline
+    // picture of any size within the bitmap limit decodes within its budget.
+    const struct {
+        JpegKind kind;
+        const char* name;
+        int within;
+    } limits[] = {
+        {JpegKind::Gray, "grayscale", 7072},
+        {JpegKind::YCbCr420, "4:2:0", 5264},
+        {JpegKind::YCbCr444, "4:4:4", 3440},
+    };
+    // What a child that opens a tiny picture grows by: its own start, not
+    // the decoder's.
+    const qint64 childStart = runInChild([] {
+                                  return openOutcome(makeJpeg({16, 16}));
+                              }).peakGrowthBytes;
+    struct Case {
+        std::string name;
+        QByteArray file;
+        std::string outcome;
+        qint64 budget;
+    };
+    std::vector<Case> cases;
+    for (const auto& limit : limits) {
+        const int past = limit.within + 16;
+        cases.push_back(
+            {std::string("progressive ") + limit.name + ", just within",
+             jpegClaiming({16, 16, limit.kind, true}, limit.within, limit.within),
+             "picture " + std::to_string(limit.within) + " x " + std::to_string(limit.within),
+             decodingBudget(limit.within, limit.within) + childStart});
+        cases.push_back({std::string("progressive ") + limit.name + ", just past",
+                         jpegClaiming({16, 16, limit.kind, true}, past, past), tooLarge(past, past),
+                         RefusalBudget});
+    }
+    cases.push_back({"394-byte progressive 4:4:4 file of 8000 x 8000",
+                     jpegClaiming({16, 16, JpegKind::YCbCr444, true}, 8000, 8000),
+                     tooLarge(8000, 8000), RefusalBudget});
+    cases.push_back({"baseline 4:4:4 file of 14000 x 14000",
+                     jpegClaiming({16, 16, JpegKind::YCbCr444}, 14000, 14000),
+                     "picture 14000 x 14000", decodingBudget(14000, 14000) + childStart});
+    for (const Case& bomb : cases) {
+        SCOPED_TRACE(bomb.name);
+        ASSERT_LT(bomb.file.size(), 1024);
+        const ChildReport report = runInChild([&] { return openOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, bomb.outcome);
+        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
 }
 
 TEST(HostileFiles, TheScanBombStopsAtTheScanLimit)
