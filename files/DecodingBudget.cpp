@@ -6,15 +6,15 @@
 
 namespace quill {
 
-qint64 decodingAllowanceBytes(qint64 width, qint64 height)
+qint64 decodingAllowanceBytes(qint64 bitmapBytes)
 {
-    return bitmapStorageBytes(width, height) / 4 + DecodingSlackBytes;
+    return bitmapBytes / 4 + DecodingSlackBytes;
 }
 
 void checkDecodingMemory(qint64 width, qint64 height, qint64 workBytes)
 {
     checkBitmapSize(width, height);
-    if (workBytes > decodingAllowanceBytes(width, height))
+    if (workBytes > decodingAllowanceBytes(bitmapStorageBytes(width, height)))
         throw Failure(msg::bitmapTooLarge(width, height));
 }
 

@@ -8,9 +8,9 @@ namespace quill {
 // of that bitmap, and this much more for any size.
 inline constexpr qint64 DecodingSlackBytes = qint64(64) << 20;
 
-// What decoding a picture of that size may spend besides its bitmap: a
-// quarter of the bitmap's storage, and DecodingSlackBytes.
-qint64 decodingAllowanceBytes(qint64 width, qint64 height);
+// What decoding a picture whose bitmap takes `bitmapBytes` (bitmapStorageBytes)
+// may spend besides it: a quarter of that, and DecodingSlackBytes.
+qint64 decodingAllowanceBytes(qint64 bitmapBytes);
 
 // Throws "Bitmap of W × H pixels is too large" when the bitmap of a picture of
 // that size passes the bitmap limit (checkBitmapSize), or when a decoder that

@@ -271,7 +271,7 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
     const qint64 frameWidth = jpeg.info().image_width, frameHeight = jpeg.info().image_height;
     checkBitmapSize(frameWidth, frameHeight);
     checkDecodingMemory(frameWidth, frameHeight, workBytes(jpeg.info()));
-    jpeg.limitMemory(decodingAllowanceBytes(frameWidth, frameHeight));
+    jpeg.limitMemory(decodingAllowanceBytes(bitmapStorageBytes(frameWidth, frameHeight)));
 
     jpeg.askForBlueGreenRed();
     if (!jpeg.start()) {

@@ -9,6 +9,7 @@
 #include "PictureBytes.h"
 #include "PictureOpener.h"
 #include "PngDecoder.h"
+#include "TiffLayout.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -62,11 +63,20 @@ qint64 conversionWorkBytes(qint64 width, qint64 height, QImage::Format format)
     return imageBytes + StripRows * width * 4;
 }
 
-// The most a reader may allocate for a picture whose bitmap takes this
-// much, in whole MiB.
+// Reader images that libtiff's RGBA interface fills, a strip or tile at a
+// time through a buffer of its own (TiffLayout); Qt's TIFF reader reads its
+// other formats a row at a time.
+bool readThroughTiffStrips(QImage::Format format)
+{
+    return format == QImage::Format_Invalid || format == QImage::Format_RGB32 ||
+           format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The most a reader may allocate for an image of a picture whose bitmap
+// takes this much: the bitmap and what decoding may spend besides, in whole MiB.
 int readerAllocationLimitMiB(qint64 bitmapBytes)
 {
-    return int((bitmapBytes + bitmapBytes / 4 + DecodingSlackBytes + MiB - 1) / MiB);
+    return int((bitmapBytes + decodingAllowanceBytes(bitmapBytes) + MiB - 1) / MiB);
 }
 
 // Ends a row of the picture: its padding is zeros, as in every decoded picture.
@@ -153,18 +163,29 @@ QImage readWithQt(const QByteArray& data)
     // cover, so that is its size; Qt's reader would walk the whole file to
     // tell the frame's.
     qint64 width = -1, height = -1, extraBytes = 0;
+    std::optional<TiffLayout> tiff;
     if (const std::optional<GifLayout> gif = readGifLayout(data)) {
         width = gif->screenWidth;
         height = gif->screenHeight;
         extraBytes = 4 * gif->restoredPixels;
+    } else if ((tiff = readTiffLayout(data))) {
+        // Read before Qt's reader opens it: libtiff is quiet from then on.
+        width = tiff->width;
+        height = tiff->height;
     } else if (const QSize announced = reader.size(); announced.isValid()) {
         width = announced.width();
         height = announced.height();
     }
+    const QImage::Format format = reader.imageFormat();
+    // libtiff's strip buffers are the reader's own: what they take beyond
+    // its allowance counts besides.
+    if (tiff)
+        extraBytes = std::max<qint64>(
+            0, tiff->storedStripBytes +
+                   (readThroughTiffStrips(format) ? tiff->decodedStripBytes : 0) - ReaderOwnBytes);
     // A size of no pixels is left to the reader, which makes no image of it.
     if (width > 0 && height > 0) {
-        checkDecodingMemory(width, height,
-                            conversionWorkBytes(width, height, reader.imageFormat()) + extraBytes);
+        checkDecodingMemory(width, height, conversionWorkBytes(width, height, format) + extraBytes);
         reader.setAllocationLimit(readerAllocationLimitMiB(bitmapStorageBytes(width, height)));
     } else {
         reader.setAllocationLimit(readerAllocationLimitMiB(MaxBitmapBytes));

@@ -1,9 +1,10 @@
 // Writes the seeds of the renderer's picture-opening fuzz target into the
 // folder given as the only argument: PNGs of every colour type and bit
 // depth, with and without tRNS, interlaced and not, one with ancillary
-// chunks of every kind before and after its image data, a GIF of two frames
-// and a one-pixel PBM.
+// chunks of every kind before and after its image data, a GIF of two frames,
+// a TIFF of three strips and a one-pixel PBM.
 #include "PngFixtures.h"
+#include "TiffFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     seeds.append({QStringLiteral("two-frames.gif"),
                   QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\xFF\x00\x00\x00\x00\xFF", 19) +
                       QByteArray("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8) + frame + frame + ";"});
+    seeds.append({QStringLiteral("three-strips.tif"),
+                  makeTiff({.width = 5, .height = 7, .rowsPerStrip = 3})});
     seeds.append({QStringLiteral("one-pixel.pbm"), QByteArray("P1\n1 1\n1")});
 
     const QString folder = QString::fromLocal8Bit(argv[1]);

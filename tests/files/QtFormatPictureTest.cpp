@@ -9,6 +9,8 @@
 #include "PictureBytes.h"
 #include "PngFixtures.h"
 #include "TestFiles.h"
+#include "TiffFixtures.h"
+#include "TiffLayout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -240,4 +242,26 @@ TEST(GifLayout, TheScreenAndTheRestoredFrameAreWhatTheReaderAllocates)
     EXPECT_EQ(kept->restoredPixels, 0);
 
     EXPECT_FALSE(readGifLayout(QByteArray("\x89PNG\r\n\x1a\n", 8)).has_value());
+}
+
+TEST(TiffLayout, TheStripsAreWhatLibtiffReadsAtOnce)
+{
+    // Strips of 4 rows of 20 pixels of 3 bytes; the last one, of 2 rows, is
+    // stored apart from the others, which share one copy.
+    const QByteArray tiff = makeTiff({.width = 20, .height = 10, .rowsPerStrip = 4});
+    const std::optional<TiffLayout> layout = readTiffLayout(tiff);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->width, 20);
+    EXPECT_EQ(layout->height, 10);
+    EXPECT_EQ(layout->decodedStripBytes, 4 * 20 * 3);
+    EXPECT_EQ(layout->storedStripBytes, zlibOfZeros(4 * 20 * 3).size());
+
+    // One strip holds every row.
+    const std::optional<TiffLayout> whole =
+        readTiffLayout(makeTiff({.width = 20, .height = 10, .rowsPerStrip = 10}));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->decodedStripBytes, 10 * 20 * 3);
+
+    EXPECT_FALSE(readTiffLayout(tiff.left(40)).has_value());
+    EXPECT_FALSE(readTiffLayout(encoded(screenshot(), "PNG")).has_value());
 }

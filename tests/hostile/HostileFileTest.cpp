@@ -9,10 +9,12 @@
 #include "PngFixtures.h"
 #include "QtFormatPicture.h"
 #include "Surface.h"
+#include "TiffFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -315,6 +317,27 @@ TEST(HostileFiles, PngAndQtFormatBombsDecodeWithinTheirMemoryOrAreRefused)
          RefusalBudget},
     };
     expectEachWithinItsBudget(bombs, 512 * 1024, renderOpenOutcome);
+}
+
+TEST(HostileFiles, ATiffCountsTheStripsLibtiffDecodes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("tiff"))
+        << "Qt's TIFF reader (qt6-image-formats-plugins)";
+    // Qt's reader takes a TIFF through libtiff's RGBA interface, which
+    // decodes a whole strip into a buffer of its own: in a picture of one
+    // strip, all its pixels again, besides the reader's 32-bit image.
+    const Bomb bombs[] = {
+        {"TIFF of 14000 x 14000 in one strip",
+         makeTiff({.width = 14000, .height = 14000, .rowsPerStrip = 14000}), tooLarge(14000, 14000),
+         RefusalBudget},
+        {"TIFF of 14000 x 14000 in strips of 64 rows",
+         makeTiff({.width = 14000, .height = 14000, .rowsPerStrip = 64}), "picture 14000 x 14000",
+         decodingBudget(14000, 14000)},
+    };
+    expectEachWithinItsBudget(bombs, 1024 * 1024, renderOpenOutcome);
 }
 
 TEST(HostileFiles, PngTextAndProfileChunksAreNeverInflated)
