@@ -2,9 +2,11 @@
 // folder given as the only argument: PNGs of every colour type and bit
 // depth, with and without tRNS, interlaced and not, one with ancillary
 // chunks of every kind before and after its image data, a GIF of two frames,
-// a TIFF of three strips and a one-pixel PBM.
+// a TIFF of three strips, WebPs lossless and lossy, with alpha and without,
+// and animated, and a one-pixel PBM.
 #include "PngFixtures.h"
 #include "TiffFixtures.h"
+#include "WebpFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +47,17 @@ int main(int argc, char** argv)
                       QByteArray("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8) + frame + frame + ";"});
     seeds.append({QStringLiteral("three-strips.tif"),
                   makeTiff({.width = 5, .height = 7, .rowsPerStrip = 3})});
+    QImage pattern(9, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, qRgba(30 * x, 255 - 30 * y, 90, (40 * (x + y)) % 256));
+    seeds.append({QStringLiteral("lossless-alpha.webp"), makeWebp(pattern)});
+    seeds.append({QStringLiteral("lossy-alpha.webp"), makeWebp(pattern, 60)});
+    seeds.append(
+        {QStringLiteral("lossless.webp"), makeWebp(pattern.convertToFormat(QImage::Format_RGB32))});
+    seeds.append({QStringLiteral("lossy.webp"),
+                  makeWebp(pattern.convertToFormat(QImage::Format_RGB32), 60)});
+    seeds.append({QStringLiteral("animated.webp"), animatedWebpClaiming(20, 20)});
     seeds.append({QStringLiteral("one-pixel.pbm"), QByteArray("P1\n1 1\n1")});
 
     const QString folder = QString::fromLocal8Bit(argv[1]);

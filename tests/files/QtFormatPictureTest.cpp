@@ -207,6 +207,7 @@ TEST(QtFormatPicture, TheirStartIsEnoughToReadThemWhole)
 {
     EXPECT_TRUE(mayStartAnyPicture(encoded(screenshot(), "PNG").left(14)));
     EXPECT_TRUE(mayStartAnyPicture(twoFrameGif().left(14)));
+    EXPECT_TRUE(mayStartAnyPicture(QByteArray("RIFF\x22\0\0\0WEBPVP", 14)));
     EXPECT_TRUE(mayStartAnyPicture(QByteArray("BM") + QByteArray(12, '\0')));
     EXPECT_FALSE(mayStartAnyPicture(QByteArray(14, '\0')));
     EXPECT_FALSE(mayStartAnyPicture("Covers for the spring"));

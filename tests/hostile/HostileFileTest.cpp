@@ -10,6 +10,7 @@
 #include "QtFormatPicture.h"
 #include "Surface.h"
 #include "TiffFixtures.h"
+#include "WebpFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -338,6 +339,33 @@ TEST(HostileFiles, ATiffCountsTheStripsLibtiffDecodes)
          decodingBudget(14000, 14000)},
     };
     expectEachWithinItsBudget(bombs, 1024 * 1024, renderOpenOutcome);
+}
+
+TEST(HostileFiles, AWebpCountsLibwebpsCopyOfItsImage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    // libwebp keeps a lossless image whole while it decodes it, 4 bytes a
+    // pixel, an eighth of that when its palette of one colour packs eight
+    // pixels to a word; a picture with alpha takes 4 bytes a pixel of ours
+    // until it is keyed. Qt's reader composes an animation on a canvas of 4
+    // bytes a pixel, with the frame besides.
+    const Bomb bombs[] = {
+        {"34-byte lossless WebP of 12000 x 12000", losslessWebpClaiming(12000, 12000, 1),
+         "picture 12000 x 12000", decodingBudget(12000, 12000)},
+        {"the same with alpha", losslessWebpClaiming(12000, 12000, 1, true), tooLarge(12000, 12000),
+         RefusalBudget},
+        {"the same with alpha, of 8000 x 8000", losslessWebpClaiming(8000, 8000, 1, true),
+         "picture 8000 x 8000", decodingBudget(8000, 8000)},
+        {"lossless WebP of 17 colours claiming 12000 x 12000",
+         losslessWebpClaiming(12000, 12000, 17), tooLarge(12000, 12000), RefusalBudget},
+        {"animated WebP claiming a canvas of 12000 x 12000", animatedWebpClaiming(12000, 12000),
+         tooLarge(12000, 12000), RefusalBudget},
+        {"animated WebP claiming a canvas of 7000 x 7000", animatedWebpClaiming(7000, 7000),
+         tooLarge(7000, 7000), RefusalBudget},
+    };
+    expectEachWithinItsBudget(bombs, 1024, renderOpenOutcome);
 }
 
 TEST(HostileFiles, PngTextAndProfileChunksAreNeverInflated)
