@@ -100,9 +100,9 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     return std::move(*composer.cover.bitmap);
 }
 
-QImage composeTransparentCover(const RenderRequest& request, const Surface& opened)
+TransparentCover composeTransparentCover(const RenderRequest& request, const Surface& opened)
 {
-    // Fitted once for the three compositions.
+    // Fitted once for every composition.
     const Surface fitted = fittedPicture(request, opened);
     return composeWithTransparentBackground(
         request.fields, [&](Composer& composer) { composeInto(composer, request, fitted); });
@@ -117,7 +117,7 @@ bool writeComposedCover(const RenderRequest& request, Surface opened, Replacemen
                         ReplacementBatch::Outcome outcome)
 {
     if (request.transparentBackground) {
-        const QImage cover = composeTransparentCover(request, opened);
+        TransparentCover cover = composeTransparentCover(request, opened);
         return writeContent(request,
                             transparentCoverContent(cover, request.format, request.quality), batch,
                             std::move(outcome));
