@@ -266,3 +266,28 @@ TEST(TiffLayout, TheStripsAreWhatLibtiffReadsAtOnce)
     EXPECT_FALSE(readTiffLayout(tiff.left(40)).has_value());
     EXPECT_FALSE(readTiffLayout(encoded(screenshot(), "PNG")).has_value());
 }
+
+TEST(GifLayout, TheGlobalColorTableIsSkippedWhole)
+{
+    // Tables of 2, 8 and 256 entries of 3 bytes each (the packed byte's low
+    // bits n give 2^(n + 1)) before a frame of 40 x 30 at (7, 9) that asks
+    // for its area to be restored, on a screen of 300 x 200 and on one of no
+    // size, which takes the frame's extent.
+    const QByteArray control("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8);
+    const QByteArray frame("\x2C\x07\x00\x09\x00\x28\x00\x1E\x00\x00", 10);
+    for (const int sizeBits : {0, 2, 7}) {
+        SCOPED_TRACE(sizeBits);
+        const QByteArray table(3 * (2 << sizeBits), '\0');
+        for (const bool noScreen : {false, true}) {
+            QByteArray screen("GIF89a\x2C\x01\xC8\x00\x80\x00\x00", 13);
+            screen[10] = char(0x80 | sizeBits);
+            if (noScreen)
+                screen.replace(6, 4, QByteArray(4, '\0'));
+            const std::optional<GifLayout> layout = readGifLayout(screen + table + control + frame);
+            ASSERT_TRUE(layout.has_value());
+            EXPECT_EQ(layout->screenWidth, noScreen ? 47 : 300);
+            EXPECT_EQ(layout->screenHeight, noScreen ? 39 : 200);
+            EXPECT_EQ(layout->restoredPixels, 40 * 30);
+        }
+    }
+}
