@@ -15,6 +15,9 @@ namespace quill {
 namespace {
 
 constexpr qsizetype RiffHeaderBytes = 12;
+// The widest and tallest bitstream: 14 bits of a side less one. A still
+// picture is its bitstream; an animation's canvas may be larger, its frames not.
+constexpr qint64 MaxBitstreamSide = 16384;
 constexpr qsizetype ChunkHeaderBytes = 8;
 // A lossless bitstream's signature byte and its 32 bits of size, alpha and
 // version, before its first transform.
@@ -147,7 +150,10 @@ std::optional<QSize> animatedWebpCanvas(const QByteArray& data)
 
 qint64 webpAnimationReaderBytes(qint64 width, qint64 height, qint64 fileBytes)
 {
-    return fileBytes + 4 * width * height + DecoderOwnBytes + losslessImageBytes(width, height, 1);
+    const qint64 frameWidth = std::min(width, MaxBitstreamSide);
+    const qint64 frameHeight = std::min(height, MaxBitstreamSide);
+    return fileBytes + 4 * frameWidth * frameHeight + DecoderOwnBytes +
+           losslessImageBytes(frameWidth, frameHeight, 1);
 }
 
 bool startsAsWebp(const QByteArray& data)
@@ -169,6 +175,10 @@ QImage decodeWebp(const QByteArray& data)
         return QImage();
     const int32_t width = features.width, height = features.height;
     const bool alpha = features.has_alpha;
+    // A canvas larger than any bitstream holds no still picture: libwebp
+    // refuses it once it reads the bitstream.
+    if (width > MaxBitstreamSide || height > MaxBitstreamSide)
+        notValid();
     checkBitmapSize(width, height);
     // A picture with alpha takes a fourth byte a pixel until it is keyed.
     const qint64 pictureBytes =

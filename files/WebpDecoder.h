@@ -32,7 +32,7 @@ bool startsAsWebp(const QByteArray& data);
 //
 // Throws "Bitmap of W × H pixels is too large" from the headers, before any
 // pixel is decoded, and "Bitmap image is not valid" for data that libwebp
-// does not decode.
+// does not decode, a still picture larger than a bitstream holds among it.
 QImage decodeWebp(const QByteArray& data);
 
 // The canvas of an animated WebP, as its header announces it; nothing for
@@ -43,8 +43,8 @@ std::optional<QSize> animatedWebpCanvas(const QByteArray& data);
 // bytes, while it composes the first frame of an animated WebP: its own copy
 // of the file, the frame as an image of its own and libwebp's copy of that
 // frame, each counted at the most they can take: a frame is at most the
-// canvas, and is counted as a lossless one without a palette. Animated WebPs
-// open up to about 5.4 megapixels.
+// canvas and 16384 pixels a side, and is counted as a lossless one without
+// a palette. Animated WebPs open up to about 5.4 megapixels.
 qint64 webpAnimationReaderBytes(qint64 width, qint64 height, qint64 fileBytes);
 
 } // namespace quill
