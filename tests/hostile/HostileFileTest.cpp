@@ -255,14 +255,23 @@ TEST(HostileFiles, JpegCoefficientsCountInTheDecodingBudget)
     cases.push_back({"baseline 4:4:4 file of 14000 x 14000",
                      jpegClaiming({16, 16, JpegKind::YCbCr444}, 14000, 14000),
                      "picture 14000 x 14000", decodingBudget(14000, 14000) + childStart});
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow and quarantine take more than a picture just
+    // within its budget leaves: only the refusals are measured.
+    constexpr bool measuresPictures = false;
+#else
+    constexpr bool measuresPictures = true;
+#endif
     for (const Case& bomb : cases) {
         SCOPED_TRACE(bomb.name);
         ASSERT_LT(bomb.file.size(), 1024);
         const ChildReport report = runInChild([&] { return openOutcome(bomb.file); });
         ASSERT_TRUE(report.finished) << report.outcome;
         EXPECT_EQ(report.outcome, bomb.outcome);
-        EXPECT_LT(report.peakGrowthBytes, bomb.budget)
-            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+        if (measuresPictures || bomb.budget == RefusalBudget) {
+            EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+                << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+        }
     }
 }
 
