@@ -1,6 +1,7 @@
 #include "TransparentBackground.h"
 
 #include "Failure.h"
+#include "IntConvert.h"
 #include "Messages.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace quill {
@@ -56,6 +58,29 @@ private:
     const QString level_;
 };
 
+// The field texts of a cover with a width of 0 in place of its own, when its
+// own is a number: a text that is none stays, to fail as it would.
+class NoWidth : public FieldSource {
+public:
+    explicit NoWidth(const FieldSource& cover) : cover_(cover) {}
+
+    QString fieldText(Field field) const override
+    {
+        const QString text = cover_.fieldText(field);
+        if (field != Field::CoverWidth)
+            return text;
+        try {
+            parseInteger(text);
+        } catch (const Failure&) {
+            return text;
+        }
+        return QStringLiteral("0");
+    }
+
+private:
+    const FieldSource& cover_;
+};
+
 ComposedCover composed(const FieldSource& fields, const Composition& compose,
                        std::optional<ColorRef> captionColor)
 {
@@ -70,15 +95,28 @@ ComposedCover composed(const FieldSource& fields, const Composition& compose,
     return cover;
 }
 
+// The caption colour of the cover, from its composition on a cover of no
+// width: the gradient, and so the caption's colour, depends on the cover's
+// height alone, and a cover of no width has no pixels to paint. Nothing when
+// that composition fails.
+std::optional<ColorRef> captionColorWithoutPixels(const FieldSource& fields,
+                                                  const Composition& compose)
+{
+    try {
+        return composed(NoWidth(fields), compose, std::nullopt).captionColor;
+    } catch (const Failure&) {
+        return std::nullopt;
+    }
+}
+
 Channels channelsOf(ColorRef color)
 {
     return {redOf(color), greenOf(color), blueOf(color)};
 }
 
-// A surface's pixel as red, green, blue.
-Channels pixelAt(const Surface& surface, int32_t x, int32_t y)
+// The pixel at `pixel` (blue, green, red) as red, green, blue.
+Channels channelsAt(const uint8_t* pixel)
 {
-    const uint8_t* pixel = surface.rowAddress(y) + 3 * size_t(x);
     return {pixel[2], pixel[1], pixel[0]};
 }
 
@@ -127,54 +165,104 @@ bool composites(const Channels& color, int alpha, const Channels& background,
     return true;
 }
 
-// The cover with its background taken out, from the cover and the same cover
-// over black and over white.
-QImage withTransparentBackground(const ComposedCover& cover, const ComposedCover& overBlack,
-                                 const ComposedCover& overWhite)
+// Writes each pixel's estimated alpha, a byte a pixel, at the start of its
+// row of the cover over black, as that row is read: byte x belongs to a
+// pixel at or before x, already read.
+void writeEstimatedAlphas(ComposedCover& overBlack, const ComposedCover& overWhite)
 {
-    const int32_t width = cover.pixels.width(), height = cover.pixels.height();
-    if (width <= 0 || height <= 0)
-        return QImage();
-    // Four bytes a pixel, within the bound every bitmap keeps.
-    if (qint64(width) * height * 4 > MaxBitmapBytes)
-        throw Failure(msg::bitmapTooLarge(width, height));
-    QImage result(width, height, QImage::Format_RGBA8888);
-    if (result.isNull())
-        throw Failure(msg::bitmapTooLarge(width, height));
-    for (int32_t y = 0; y < height; ++y) {
-        const Channels background = channelsOf(cover.backgroundRows[size_t(y)]);
+    Surface& pixels = overBlack.pixels;
+    if (pixels.width() <= 0)
+        return;
+    for (int32_t y = 0; y < pixels.height(); ++y) {
         const Channels black = channelsOf(overBlack.backgroundRows[size_t(y)]);
         const Channels white = channelsOf(overWhite.backgroundRows[size_t(y)]);
-        uint8_t* out = result.scanLine(y);
-        for (int32_t x = 0; x < width; ++x, out += 4) {
-            const Channels opaque = pixelAt(cover.pixels, x, y);
-            int alpha = estimatedAlpha(pixelAt(overBlack.pixels, x, y),
-                                       pixelAt(overWhite.pixels, x, y), black, white);
-            Channels color{};
-            for (;; ++alpha) {
-                color = alpha == 0 ? background : unmixedColor(opaque, background, alpha);
-                if (alpha == 255 || composites(color, alpha, background, opaque))
-                    break;
-            }
-            out[0] = color[0];
-            out[1] = color[1];
-            out[2] = color[2];
-            out[3] = uint8_t(alpha);
+        uint8_t* row = pixels.rowAddress(y);
+        const uint8_t* whiteRow = overWhite.pixels.rowAddress(y);
+        for (int32_t x = 0; x < pixels.width(); ++x) {
+            const size_t at = 3 * size_t(x);
+            row[x] = uint8_t(
+                estimatedAlpha(channelsAt(row + at), channelsAt(whiteRow + at), black, white));
         }
     }
-    return result;
+}
+
+// The alphas that writeEstimatedAlphas left in the cover over black, each
+// row's after the one before, the cover itself gone.
+std::unique_ptr<uint8_t[]> gatheredAlphas(ComposedCover overBlack)
+{
+    const Surface& pixels = overBlack.pixels;
+    const size_t width = size_t(std::max(pixels.width(), 0));
+    auto alphas = std::make_unique_for_overwrite<uint8_t[]>(width * size_t(pixels.height()));
+    if (width == 0)
+        return alphas;
+    for (int32_t y = 0; y < pixels.height(); ++y)
+        std::memcpy(alphas.get() + size_t(y) * width, pixels.rowAddress(y), width);
+    return alphas;
 }
 
 } // namespace
 
-QImage composeWithTransparentBackground(const FieldSource& fields, const Composition& compose)
+TransparentCover::TransparentCover(Surface opaque, std::vector<ColorRef> backgroundRows,
+                                   std::unique_ptr<uint8_t[]> estimatedAlpha)
+    : width_(opaque.width()), height_(opaque.height()), opaque_(std::move(opaque)),
+      backgroundRows_(std::move(backgroundRows)), estimatedAlpha_(std::move(estimatedAlpha))
+{}
+
+void TransparentCover::releaseRows()
 {
-    const ComposedCover cover = composed(fields, compose, std::nullopt);
-    const ComposedCover overBlack =
-        composed(UniformBackground(fields, 0), compose, cover.captionColor);
-    const ComposedCover overWhite =
-        composed(UniformBackground(fields, 255), compose, cover.captionColor);
-    return withTransparentBackground(cover, overBlack, overWhite);
+    opaque_ = Surface();
+    backgroundRows_ = {};
+    estimatedAlpha_.reset();
+}
+
+void TransparentCover::readRow(int32_t y, uint8_t* out) const
+{
+    const int32_t width = width_;
+    const Channels background = channelsOf(backgroundRows_[size_t(y)]);
+    const uint8_t* row = opaque_.rowAddress(y);
+    const uint8_t* estimates = estimatedAlpha_.get() + size_t(y) * size_t(width);
+    for (int32_t x = 0; x < width; ++x, out += 4) {
+        const Channels opaque = channelsAt(row + 3 * size_t(x));
+        int alpha = estimates[x];
+        Channels color{};
+        for (;; ++alpha) {
+            color = alpha == 0 ? background : unmixedColor(opaque, background, alpha);
+            if (alpha == 255 || composites(color, alpha, background, opaque))
+                break;
+        }
+        out[0] = color[0];
+        out[1] = color[1];
+        out[2] = color[2];
+        out[3] = uint8_t(alpha);
+    }
+}
+
+TransparentCover composeWithTransparentBackground(const FieldSource& fields,
+                                                  const Composition& compose)
+{
+    // The compositions over black and over white draw the caption in the
+    // cover's own colour, which needs no pixels of it. Should that fail, the
+    // cover's own composition fails as it would alone.
+    std::optional<ColorRef> captionColor = captionColorWithoutPixels(fields, compose);
+    if (!captionColor)
+        captionColor = composed(fields, compose, std::nullopt).captionColor;
+
+    // Four bytes a pixel, within the bound every bitmap keeps. The size's
+    // texts converted for the composition above.
+    const qint64 width = std::max(fieldInteger(fields, Field::CoverWidth), 0);
+    const qint64 height = fieldInteger(fields, Field::CoverHeight);
+    if (width * height * 4 > MaxBitmapBytes)
+        throw Failure(msg::bitmapTooLarge(width, height));
+
+    // The cover over white goes once the alphas are written, the cover over
+    // black once they are gathered: at most two covers at a time.
+    ComposedCover overBlack = composed(UniformBackground(fields, 0), compose, captionColor);
+    writeEstimatedAlphas(overBlack,
+                         composed(UniformBackground(fields, 255), compose, captionColor));
+    std::unique_ptr<uint8_t[]> alphas = gatheredAlphas(std::move(overBlack));
+    ComposedCover cover = composed(fields, compose, std::nullopt);
+    return TransparentCover(std::move(cover.pixels), std::move(cover.backgroundRows),
+                            std::move(alphas));
 }
 
 } // namespace quill

@@ -108,8 +108,7 @@ bool coverFormatHoldsAlpha(CoverFormat format)
     return format == CoverFormat::Png || format == CoverFormat::WebP;
 }
 
-FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
-                                    std::optional<int> quality)
+FileContent transparentCoverContent(RgbaRows& cover, CoverFormat format, std::optional<int> quality)
 {
     checkCoverFits(cover.width(), cover.height(), traitsOf(format));
     if (format == CoverFormat::WebP)

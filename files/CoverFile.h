@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RgbaRows.h"
 #include "SafeFileWrite.h"
 #include "Surface.h"
 
-#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -50,11 +50,12 @@ FileContent coverContent(const Surface& cover, CoverFormat format,
 // Whether the format keeps an alpha channel: PNG and WebP.
 bool coverFormatHoldsAlpha(CoverFormat format);
 
-// A cover with its background taken out (QImage::Format_RGBA8888, not
-// premultiplied) as a file's content in `format`, with the same size checks.
+// A cover with its background taken out, its rows made as they are written
+// (not premultiplied), as a file's content in `format`, with the same size
+// checks.
 // ASSUMPTION: the format holds alpha (coverFormatHoldsAlpha), and `quality`
 // is as for coverContent.
-FileContent transparentCoverContent(const QImage& cover, CoverFormat format,
+FileContent transparentCoverContent(RgbaRows& cover, CoverFormat format,
                                     std::optional<int> quality = std::nullopt);
 
 // Writes the cover to `path` in the format its name asks for by the window's

@@ -249,13 +249,13 @@ QByteArray encodeCoverPng(const Surface& cover)
     });
 }
 
-QByteArray encodeTransparentCoverPng(const QImage& cover)
+QByteArray encodeTransparentCoverPng(RgbaRows& cover)
 {
     const size_t samples = 4 * size_t(cover.width());
     return encodePng(cover.width(), cover.height(), 4, TruecolorWithAlpha, [&](uint8_t* out) {
-        filterRows(cover.height(), samples, 4, out, [&](int32_t y, uint8_t* rgba) {
-            std::memcpy(rgba, cover.constScanLine(y), samples);
-        });
+        filterRows(cover.height(), samples, 4, out,
+                   [&](int32_t y, uint8_t* rgba) { cover.readRow(y, rgba); });
+        cover.releaseRows();
     });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "RgbaRows.h"
 #include "Surface.h"
 
 #include <QByteArray>
-#include <QImage>
 
 namespace quill {
 
@@ -20,7 +20,8 @@ namespace quill {
 QByteArray encodeCoverPng(const Surface& cover);
 
 // The same for a cover with its background taken out: an 8-bit truecolour
-// PNG with alpha from an image of Format_RGBA8888 (not premultiplied).
-QByteArray encodeTransparentCoverPng(const QImage& cover);
+// PNG with alpha, its rows read one at a time as they are filtered, then
+// released.
+QByteArray encodeTransparentCoverPng(RgbaRows& cover);
 
 } // namespace quill

@@ -6,10 +6,15 @@
 
 namespace quill {
 
+qint64 decodingAllowanceBytes(qint64 bitmapBytes)
+{
+    return bitmapBytes / 4 + DecodingSlackBytes;
+}
+
 void checkDecodingMemory(qint64 width, qint64 height, qint64 workBytes)
 {
     checkBitmapSize(width, height);
-    if (workBytes > bitmapStorageBytes(width, height) / 4 + DecodingSlackBytes)
+    if (workBytes > decodingAllowanceBytes(bitmapStorageBytes(width, height)))
         throw Failure(msg::bitmapTooLarge(width, height));
 }
 

@@ -1,5 +1,6 @@
 #include "JpegDecoder.h"
 
+#include "DecodingBudget.h"
 #include "Failure.h"
 #include "ImageMemory.h"
 #include "JpegErrorJump.h"
@@ -133,11 +134,12 @@ public:
             return false;
         cinfo_.src = &source_.pub;
         cinfo_.progress = &progress_;
-        // Past this libjpeg asks for a backing store, which it does not have.
-        cinfo_.mem->max_memory_to_use = static_cast<long>(MaxJpegWorkBytes);
         return true;
     }
     bool readHeader() { return guardedReadHeader(&cinfo_, &errors_); }
+    // Past this libjpeg asks for a backing store for its whole-image
+    // buffers, which it does not have, and fails.
+    void limitMemory(qint64 bytes) { cinfo_.mem->max_memory_to_use = static_cast<long>(bytes); }
     // Colour files come out as rows of blue, green, red, straight into the
     // picture; grayscale too, each gray level three times. CMYK and YCCK keep
     // libjpeg's own output, converted by us.
@@ -168,6 +170,39 @@ private:
     MemorySource source_;
     jpeg_progress_mgr progress_;
 };
+
+// ---- memory ---------------------------------------------------------------
+
+constexpr qint64 CoefficientBlockBytes = DCTSIZE2 * qint64(sizeof(JCOEF));
+// Sample rows that libjpeg keeps for each component while it decodes (its
+// main buffer's row groups with their context, the upsampler's rows), with
+// room to spare; its tables and state, and the picture's memory rounded up
+// to whole huge pages.
+constexpr qint64 WorkRowsPerComponent = 32;
+constexpr qint64 DecoderOwnBytes = qint64(4) << 20;
+
+qint64 roundedUp(qint64 value, qint64 step)
+{
+    return (value + step - 1) / step * step;
+}
+
+// What decoding keeps besides the picture (decodeJpeg), from the headers
+// that jpeg_read_header has read: the frame's and the first scan's.
+qint64 workBytes(const jpeg_decompress_struct& info)
+{
+    // As libjpeg decides whether it needs whole-image coefficient buffers.
+    const bool multiScan = info.progressive_mode || info.comps_in_scan < info.num_components;
+    qint64 bytes = DecoderOwnBytes;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        const qint64 blocksWide = roundedUp(component.width_in_blocks, component.h_samp_factor);
+        const qint64 blocksHigh = roundedUp(component.height_in_blocks, component.v_samp_factor);
+        bytes += WorkRowsPerComponent * blocksWide * DCTSIZE;
+        if (multiScan)
+            bytes += blocksWide * blocksHigh * CoefficientBlockBytes;
+    }
+    return bytes;
+}
 
 // ---- pixel conversion into rows of blue, green, red -----------------------
 
@@ -233,7 +268,10 @@ std::optional<Surface> decodeJpeg(const QByteArray& data)
 
     // Full size: the output has the frame's dimensions. Guarded before
     // libjpeg allocates anything for the whole image.
-    checkBitmapSize(jpeg.info().image_width, jpeg.info().image_height);
+    const qint64 frameWidth = jpeg.info().image_width, frameHeight = jpeg.info().image_height;
+    checkBitmapSize(frameWidth, frameHeight);
+    checkDecodingMemory(frameWidth, frameHeight, workBytes(jpeg.info()));
+    jpeg.limitMemory(decodingAllowanceBytes(bitmapStorageBytes(frameWidth, frameHeight)));
 
     jpeg.askForBlueGreenRed();
     if (!jpeg.start()) {

@@ -11,14 +11,6 @@ namespace quill {
 // about ten, and every extra scan makes the decoder go over the whole image.
 inline constexpr int MaxJpegScans = 100;
 
-// Memory libjpeg may take for one decoding, besides the picture itself.
-// Progressive and multi-scan files keep every coefficient of the image while
-// the scans come in, 2 bytes a sample (up to 8 bytes a pixel), so a file of a
-// few hundred bytes could otherwise claim gigabytes. With this much the
-// picture and the decoder stay within 1.2 times the bitmap limit, and
-// progressive colour photos of 60 megapixels still open (130 when subsampled).
-inline constexpr qint64 MaxJpegWorkBytes = MaxBitmapBytes / 8 * 3;
-
 // The JPEG attempt of opening a picture: decodes a whole JPEG file held in
 // memory into a 24-bit surface with libjpeg's default decompression settings
 // (full size, accurate integer IDCT, fancy upsampling, block smoothing).
@@ -28,8 +20,18 @@ inline constexpr qint64 MaxJpegWorkBytes = MaxBitmapBytes / 8 * 3;
 //
 // Returns nothing when the data is not a JPEG that can be decoded; the
 // caller then tries the bitmap reader. A JPEG whose pixels would pass the
-// bitmap size limit, or whose decoding needs more than MaxJpegWorkBytes,
-// throws "Bitmap of W × H pixels is too large" instead.
+// bitmap size limit, or whose decoding would pass the decoding budget
+// (checkDecodingMemory), throws "Bitmap of W × H pixels is too large"
+// instead, from its headers, before libjpeg allocates anything for the whole
+// image. What decoding keeps besides the picture is the rows libjpeg works on
+// and, in a file of more than one scan (progressive, or its components in
+// scans of their own), every coefficient of the image while the scans come
+// in: 128 bytes for each 8 x 8 block of each component, its blocks padded to
+// whole MCUs. That is 6 bytes a pixel for a progressive 4:4:4 colour file, 4
+// for 4:2:2, 3 for 4:2:0 and 2 for grayscale, against a budget of a quarter
+// of the 3-byte bitmap and 64 MiB: such files open up to about 11.8, 19.2,
+// 27.7 and 50 megapixels. Files of one scan (baseline) open at any size
+// within the bitmap limit.
 std::optional<Surface> decodeJpeg(const QByteArray& data);
 
 } // namespace quill

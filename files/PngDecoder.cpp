@@ -4,6 +4,7 @@
 #include "Failure.h"
 #include "ImageMemory.h"
 #include "Messages.h"
+#include "PngChunkFilter.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -19,9 +20,10 @@ constexpr qsizetype SignatureBytes = 8;
 // content and its checksum.
 constexpr qsizetype HeaderEndsAt = SignatureBytes + 8 + 13 + 4;
 
-// What ancillary chunks (text, profiles, unknown ones) may hold in memory,
-// and the largest chunk. Image data is streamed and never kept whole.
-constexpr size_t ChunkCacheBytes = size_t(16) << 20;
+// What the chunks that reach libspng may hold in memory, and the largest
+// chunk: it sees no ancillary chunk but tRNS (PngChunkFilter), and image data
+// is streamed and never kept whole.
+constexpr size_t ChunkCacheBytes = size_t(1) << 20;
 constexpr size_t MaxChunkBytes = 0x7FFFFFFF;
 
 // Where each of the seven Adam7 passes starts in a row, and its step.
@@ -32,6 +34,12 @@ struct ContextDeleter {
     void operator()(spng_ctx* context) const { spng_ctx_free(context); }
 };
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
+
+// libspng's reader: the file's bytes without its unused chunks.
+int readUsedChunks(spng_ctx*, void* filter, void* out, size_t length)
+{
+    return static_cast<PngChunkFilter*>(filter)->read(out, length) ? 0 : SPNG_IO_EOF;
+}
 
 [[noreturn]] void notValid()
 {
@@ -92,6 +100,8 @@ Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
     // output; the decoded row is ours.
     checkDecodingMemory(width, height, 4 * decodedPixelBytes * width + (qint64(1) << 20));
 
+    // Made before the context that reads through it, so that it outlives it.
+    PngChunkFilter usedChunks(data);
     const Context context(spng_ctx_new(0));
     spng_ctx* png = context.get();
     if (!png)
@@ -100,7 +110,7 @@ Surface decodePng(const QByteArray& data, const TransparentColor& transparent,
     spng_set_chunk_limits(png, MaxChunkBytes, ChunkCacheBytes);
     // Broken checksums of ancillary chunks drop the chunk, as libpng does.
     spng_set_crc_action(png, SPNG_CRC_ERROR, SPNG_CRC_DISCARD);
-    if (spng_set_png_buffer(png, data.constData(), size_t(data.size())) != 0)
+    if (spng_set_png_stream(png, readUsedChunks, &usedChunks) != 0)
         notValid();
     spng_ihdr ihdr{};
     if (spng_get_ihdr(png, &ihdr) != 0)

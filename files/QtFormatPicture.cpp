@@ -9,6 +9,8 @@
 #include "PictureBytes.h"
 #include "PictureOpener.h"
 #include "PngDecoder.h"
+#include "TiffLayout.h"
+#include "WebpDecoder.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -62,11 +64,20 @@ qint64 conversionWorkBytes(qint64 width, qint64 height, QImage::Format format)
     return imageBytes + StripRows * width * 4;
 }
 
-// The most a reader may allocate for a picture whose bitmap takes this
-// much, in whole MiB.
+// Reader images that libtiff's RGBA interface fills, a strip or tile at a
+// time through a buffer of its own (TiffLayout); Qt's TIFF reader reads its
+// other formats a row at a time.
+bool readThroughTiffStrips(QImage::Format format)
+{
+    return format == QImage::Format_Invalid || format == QImage::Format_RGB32 ||
+           format == QImage::Format_ARGB32 || format == QImage::Format_ARGB32_Premultiplied;
+}
+
+// The most a reader may allocate for an image of a picture whose bitmap
+// takes this much: the bitmap and what decoding may spend besides, in whole MiB.
 int readerAllocationLimitMiB(qint64 bitmapBytes)
 {
-    return int((bitmapBytes + bitmapBytes / 4 + DecodingSlackBytes + MiB - 1) / MiB);
+    return int((bitmapBytes + decodingAllowanceBytes(bitmapBytes) + MiB - 1) / MiB);
 }
 
 // Ends a row of the picture: its padding is zeros, as in every decoded picture.
@@ -141,33 +152,63 @@ Surface keyedByStrips(const QImage& read, const TransparentColor& transparent,
 // takes are known to be within bounds; a null image when no reader takes it.
 // The reader is gone on return: a GIF's keeps the image it made, and would
 // make any change to it a copy.
+// Checks the memory that reading and keying out a picture of this size
+// takes, `extraBytes` besides what its image and conversion take, and limits
+// what the reader may allocate for its image. A size of no pixels is left to
+// the reader, which makes no image of it.
+void limitReader(QImageReader& reader, qint64 width, qint64 height, QImage::Format format,
+                 qint64 extraBytes)
+{
+    if (width > 0 && height > 0) {
+        checkDecodingMemory(width, height, conversionWorkBytes(width, height, format) + extraBytes);
+        reader.setAllocationLimit(readerAllocationLimitMiB(bitmapStorageBytes(width, height)));
+    } else {
+        reader.setAllocationLimit(readerAllocationLimitMiB(MaxBitmapBytes));
+    }
+}
+
 QImage readWithQt(const QByteArray& data)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // An animated WebP's reader allocates its canvas as soon as it is asked
+    // whether it can read, so its size is checked from its header first.
+    // decodeWebp takes every WebP that is not animated.
+    const std::optional<QSize> canvas = animatedWebpCanvas(data);
+    if (canvas)
+        limitReader(reader, canvas->width(), canvas->height(), QImage::Format_ARGB32,
+                    webpAnimationReaderBytes(canvas->width(), canvas->height(), data.size()));
     if (!reader.canRead())
         return QImage();
-    // A GIF's reader allocates its logical screen, whatever its frames
-    // cover, so that is its size; Qt's reader would walk the whole file to
-    // tell the frame's.
-    qint64 width = -1, height = -1, extraBytes = 0;
-    if (const std::optional<GifLayout> gif = readGifLayout(data)) {
-        width = gif->screenWidth;
-        height = gif->screenHeight;
-        extraBytes = 4 * gif->restoredPixels;
-    } else if (const QSize announced = reader.size(); announced.isValid()) {
-        width = announced.width();
-        height = announced.height();
-    }
-    // A size of no pixels is left to the reader, which makes no image of it.
-    if (width > 0 && height > 0) {
-        checkDecodingMemory(width, height,
-                            conversionWorkBytes(width, height, reader.imageFormat()) + extraBytes);
-        reader.setAllocationLimit(readerAllocationLimitMiB(bitmapStorageBytes(width, height)));
-    } else {
-        reader.setAllocationLimit(readerAllocationLimitMiB(MaxBitmapBytes));
+    if (!canvas) {
+        // A GIF's reader allocates its logical screen, whatever its frames
+        // cover, so that is its size; Qt's reader would walk the whole file to
+        // tell the frame's.
+        qint64 width = -1, height = -1, extraBytes = 0;
+        std::optional<TiffLayout> tiff;
+        if (const std::optional<GifLayout> gif = readGifLayout(data)) {
+            width = gif->screenWidth;
+            height = gif->screenHeight;
+            extraBytes = 4 * gif->restoredPixels;
+        } else if ((tiff = readTiffLayout(data))) {
+            // Read before Qt's reader opens it: libtiff is quiet from then on.
+            width = tiff->width;
+            height = tiff->height;
+        } else if (const QSize announced = reader.size(); announced.isValid()) {
+            width = announced.width();
+            height = announced.height();
+        }
+        const QImage::Format format = reader.imageFormat();
+        // libtiff's strip buffers are the reader's own: what they take beyond
+        // its allowance counts besides.
+        if (tiff)
+            extraBytes = std::max<qint64>(
+                0, tiff->storedStripBytes +
+                       (readThroughTiffStrips(format) ? tiff->decodedStripBytes : 0) -
+                       ReaderOwnBytes);
+        limitReader(reader, width, height, format, extraBytes);
     }
     QImage read;
     if (!reader.read(&read))
@@ -209,7 +250,8 @@ std::optional<Surface> keyedWithQt(const QByteArray& data, const TransparentColo
 
 bool mayStartAnyPicture(const QByteArray& firstBytes)
 {
-    return mayStartJpegOrBitmap(firstBytes) || !formatOf(firstBytes).isEmpty();
+    return mayStartJpegOrBitmap(firstBytes) || startsAsWebp(firstBytes) ||
+           !formatOf(firstBytes).isEmpty();
 }
 
 Surface openAnyPictureBytes(const QByteArray& data, const TransparentColor& transparent,
@@ -226,6 +268,13 @@ Surface openAnyPictureBytes(const QByteArray& data, const TransparentColor& tran
             return decodePng(data, transparent, marks);
         if (const std::optional<QByteArray> png = iconsFirstPng(data))
             return decodePng(*png, transparent, marks);
+        if (startsAsWebp(data)) {
+            QImage still = decodeWebp(data);
+            if (still.format() == QImage::Format_BGR888)
+                return Surface::fromImage(still);
+            if (!still.isNull())
+                return keyedInPlace(std::move(still), transparent, marks);
+        }
         if (std::optional<Surface> picture = keyedWithQt(data, transparent, marks))
             return std::move(*picture);
         throw;

@@ -9,16 +9,18 @@
 namespace quill {
 
 // Pictures in the formats of Qt's image readers: PNG (decoded by libspng,
-// PngDecoder), GIF (its first frame) and whatever readers are installed.
+// PngDecoder), WebP (decoded by libwebp, WebpDecoder, but for animations),
+// GIF (its first frame) and whatever readers are installed.
 // The window and the renderer open them alike.
 
-// A JPEG or bitmap start (mayStartJpegOrBitmap), or first bytes that one of
-// Qt's readers recognises: the check that lets the whole of such a file be read.
+// A JPEG or bitmap start (mayStartJpegOrBitmap), a WebP's, or first bytes
+// that one of Qt's readers recognises: the check that lets the whole of such
+// a file be read.
 bool mayStartAnyPicture(const QByteArray& firstBytes);
 
 // Opens data as openPictureBytes does. Data that starts as neither a JPEG nor
-// a bitmap and that both attempts refused is then read as a PNG (decodePng)
-// or by Qt's readers. Every size is checked before the pixels are read (a
+// a bitmap and that both attempts refused is then read as a PNG (decodePng),
+// a still WebP (decodeWebp) or by Qt's readers. Every size is checked before the pixels are read (a
 // GIF's logical screen is its size), and so is the memory that decoding
 // takes besides the picture (checkDecodingMemory): a reader's image of 32 or
 // 24 bits a pixel becomes the picture in its own memory, any other is

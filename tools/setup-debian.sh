@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev libjpeg62-turbo-dev libspng-dev libdeflate-dev libisal-dev libwebp-dev zlib1g-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev libxcb1-dev libfontconfig-dev libjpeg62-turbo-dev libspng-dev libdeflate-dev libisal-dev libwebp-dev libtiff-dev zlib1g-dev qt6-translations-l10n qt6-image-formats-plugins
   fonts-wine python3-fontforge
   libgtest-dev libbenchmark-dev dpkg-dev valgrind
   xvfb xauth xdotool x11-utils openbox imagemagick

@@ -101,9 +101,9 @@ Surface composeCover(const RenderRequest& request, Surface opened)
     return std::move(*composer.cover.bitmap);
 }
 
-QImage composeTransparentCover(const RenderRequest& request, const Surface& opened)
+TransparentCover composeTransparentCover(const RenderRequest& request, const Surface& opened)
 {
-    // Fitted once for the three compositions.
+    // Fitted once for every composition.
     const Surface fitted = fittedPicture(request, opened);
     return composeWithTransparentBackground(
         request.fields, [&](Composer& composer) { composeInto(composer, request, fitted); });
@@ -122,7 +122,7 @@ SaveNotes writeComposedCover(const RenderRequest& request, Surface opened, Repla
     if (const std::optional<SettingProblem> problem = settingProblem(request))
         throw Failure(problem->message);
     if (request.transparentBackground) {
-        const QImage cover = composeTransparentCover(request, opened);
+        TransparentCover cover = composeTransparentCover(request, opened);
         return writeContent(request,
                             transparentCoverContent(cover, request.format, request.quality), batch,
                             std::move(outcome));

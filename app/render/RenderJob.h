@@ -4,8 +4,8 @@
 #include "ReplacementBatch.h"
 #include "SafeFileWrite.h"
 #include "Surface.h"
+#include "TransparentBackground.h"
 
-#include <QImage>
 #include <functional>
 
 namespace quill {
@@ -34,8 +34,8 @@ Surface openRequestedPicture(const RenderRequest& request, const WaitForQtReader
 Surface composeCover(const RenderRequest& request, Surface picture);
 
 // The same cover with its background taken out (composeWithTransparentBackground):
-// RGBA, the background's pixels clear, the shadow's and the reflection's fade alpha.
-QImage composeTransparentCover(const RenderRequest& request, const Surface& picture);
+// RGBA rows, the background's pixels clear, the shadow's and the reflection's fade alpha.
+TransparentCover composeTransparentCover(const RenderRequest& request, const Surface& picture);
 
 // Writes the cover in the request's format through the wizard's writer, or
 // to standard output. A cover of width or height 0 is no PNG: that fails

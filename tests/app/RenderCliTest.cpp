@@ -6,6 +6,7 @@
 #include "RenderFixtures.h"
 #include "RenderJob.h"
 #include "RenderProcess.h"
+#include "TiffFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -544,4 +545,19 @@ TEST_F(RenderCli, ABrokenPngLeavesOnlyItsFailureLineOnStandardError)
                                   "cover 1 (header.png): Bitmap image is not valid.",
                                   "cover 2 (data.png): Bitmap image is not valid.",
                                   "cover 3 (again.png): Bitmap image is not valid."}));
+}
+
+TEST_F(RenderCli, LibtiffSaysNothingOnStandardError)
+{
+    // A tag of no known kind makes libtiff warn; a strip that ends before its
+    // count makes it fail. Neither reaches standard error but as the
+    // picture's one failure line.
+    writeFile(path("unknown-tag.tif"), makeTiff({.extraTags = {{65000, 7}}}));
+    writeFile(path("cut-strip.tif"), makeTiff({.rowsPerStrip = 10, .lastStripOverstated = 5000}));
+    const RenderRun warned = render({"unknown-tag.tif", "-o", "a.bmp"});
+    EXPECT_EQ(warned.exitCode, 0);
+    EXPECT_EQ(warned.err, QString());
+    const RenderRun failed = render({"cut-strip.tif", "-o", "b.bmp"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "Bitmap image is not valid.\n");
 }

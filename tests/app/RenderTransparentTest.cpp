@@ -104,3 +104,79 @@ TEST_F(RenderTransparent, WebpKeepsTheVisiblePixelsOfThePngAndAManifestAsksForIt
     EXPECT_EQ(visibleDifferences, 0);
     EXPECT_FALSE(QImage(path("opaque.png")).hasAlphaChannel());
 }
+
+TEST_F(RenderTransparent, TakesAtMostTwiceTheMemoryOfTheOpaqueCover)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    // Covers of 6000 x 6000, 103 MiB each: the compositions over black and
+    // over white, the opaque one and the rows being written are never all
+    // held at once.
+    const QStringList size = {"--width", "6000", "--height", "6000", "--no-credit"};
+    for (const char* format : {"png", "webp"}) {
+        SCOPED_TRACE(format);
+        const RenderRun opaque = render(size + QStringList{"--format", format, "-o", "o"});
+        ASSERT_EQ(opaque.exitCode, 0) << opaque.err.toStdString();
+        const RenderRun transparent = render(
+            size + QStringList{"--format", format, "--background", "transparent", "-o", "t"});
+        ASSERT_EQ(transparent.exitCode, 0) << transparent.err.toStdString();
+        EXPECT_LE(transparent.peakBytes, 2 * opaque.peakBytes)
+            << "opaque " << (opaque.peakBytes >> 20) << " MiB, transparent "
+            << (transparent.peakBytes >> 20) << " MiB";
+    }
+}
+
+TEST_F(RenderTransparent, ALossyWebpIsMadeAtItsQuality)
+{
+    for (const char* quality : {"5", "95"}) {
+        const RenderRun run =
+            render(Settings + QStringList{"--background", "transparent", "--quality", quality, "-o",
+                                          QStringLiteral("q%1.webp").arg(quality)});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    }
+    ASSERT_EQ(
+        render(Settings + QStringList{"--background", "transparent", "-o", "exact.webp"}).exitCode,
+        0);
+    const QByteArray low = readFile(path("q5.webp")), high = readFile(path("q95.webp")),
+                     exact = readFile(path("exact.webp"));
+    // Lossy pictures keep their alpha apart from their colours; lossless ones
+    // hold both in one image.
+    for (const QByteArray& lossy : {low, high}) {
+        EXPECT_TRUE(lossy.contains("VP8 "));
+        EXPECT_FALSE(lossy.contains("VP8L"));
+    }
+    EXPECT_TRUE(exact.contains("VP8L"));
+    EXPECT_LT(low.size(), high.size());
+    const QImage decodedLow = decodedTransparentCover(low);
+    const QImage decodedHigh = decodedTransparentCover(high);
+    const QImage decodedExact = decodedTransparentCover(exact);
+    ASSERT_EQ(decodedLow.size(), decodedExact.size());
+    ASSERT_EQ(decodedHigh.size(), decodedExact.size());
+    // The colours of the visible pixels stray further at the lower quality.
+    const auto strayed = [&](const QImage& lossy) {
+        qint64 sum = 0;
+        for (int y = 0; y < lossy.height(); ++y) {
+            const uint8_t* a = lossy.constScanLine(y);
+            const uint8_t* b = decodedExact.constScanLine(y);
+            for (int x = 0; x < lossy.width(); ++x, a += 4, b += 4)
+                if (b[3] == 255)
+                    for (int c = 0; c < 3; ++c)
+                        sum += std::abs(int(a[c]) - int(b[c]));
+        }
+        return sum;
+    };
+    EXPECT_GT(strayed(decodedLow), 2 * strayed(decodedHigh));
+}
+
+TEST_F(RenderTransparent, ACoverOfNoWidthIsNamedByItsSize)
+{
+    // As the opaque cover names it.
+    for (const char* background : {"opaque", "transparent"}) {
+        SCOPED_TRACE(background);
+        const RenderRun run =
+            render({"--width", "0", "--height", "600", "--background", background, "-o", "c.png"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "A PNG cannot hold a cover of 0 × 600 pixels.\n");
+    }
+}

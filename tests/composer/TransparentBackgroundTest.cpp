@@ -6,6 +6,8 @@
 #include "TransparentBackground.h"
 
 #include "ComposerTestSupport.h"
+#include "Messages.h"
+#include "TestFiles.h"
 
 #include <QString>
 #include <algorithm>
@@ -112,8 +114,8 @@ QImage transparentCover(const Case& c)
     FieldValues fields;
     for (const auto& [field, text] : c.settings)
         fields.set(field, QString::fromUtf8(text));
-    return composeWithTransparentBackground(fields,
-                                            [&](Composer& composer) { composeCase(composer, c); });
+    return imageOfRows(composeWithTransparentBackground(
+        fields, [&](Composer& composer) { composeCase(composer, c); }));
 }
 
 Settings uniformBackground(const char* level)
@@ -216,4 +218,65 @@ TEST(TransparentBackgroundPixels, PictureOpaqueKeyedPixelsNot)
     }
     EXPECT_GT(opaque, 0);
     EXPECT_GT(keyedSeen, 0);
+}
+
+TEST(TransparentBackgroundPixels, CompositingRoundsToNearest)
+{
+    // alpha * colour + (255 - alpha) * background, over 255, worked out by
+    // hand: the first three lie above a half, the next just below and just
+    // above one.
+    const struct {
+        uint8_t color, alpha, background, shown;
+    } cases[] = {
+        {200, 100, 50, 109},  // 27750 / 255 = 108.8
+        {100, 128, 200, 150}, // 38200 / 255 = 149.8
+        {255, 1, 0, 1},       // 255 / 255
+        {1, 127, 0, 0},       // 127 / 255 = 0.498
+        {1, 128, 0, 1},       // 128 / 255 = 0.502
+        {0, 0, 77, 77},       {77, 255, 0, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.color) << " at " << int(c.alpha) << " over " << int(c.background));
+        EXPECT_EQ(compositedSample(c.color, c.alpha, c.background), c.shown);
+    }
+}
+
+TEST(TransparentBackgroundPixels, EachRowIsMadeFromTheOpaqueCoverAndTheEstimates)
+{
+    // One row over black. 100 at an estimate of 128 unmixes to 25500 / 128 =
+    // 199.2: 199, which shows 100. White cannot show at 128 (it would take
+    // 508): alpha rises until white over black shows within 1 of 255, at 254.
+    // An estimate of 0 over its own background is clear; 255 is the pixel.
+    Surface opaque(4, 1);
+    const uint8_t bgr[12] = {100, 100, 100, 255, 255, 255, 0, 0, 0, 120, 80, 40};
+    std::copy(std::begin(bgr), std::end(bgr), opaque.rowAddress(0));
+    auto estimates = std::make_unique<uint8_t[]>(4);
+    const uint8_t estimated[4] = {128, 128, 0, 255};
+    std::copy(std::begin(estimated), std::end(estimated), estimates.get());
+    const TransparentCover cover(std::move(opaque), {makeColorRef(0, 0, 0)}, std::move(estimates));
+    uint8_t rgba[16] = {};
+    cover.readRow(0, rgba);
+    const uint8_t expected[16] = {199, 199, 199, 128, 255, 255, 255, 254,
+                                  0,   0,   0,   0,   40,  80,  120, 255};
+    EXPECT_TRUE(std::equal(std::begin(rgba), std::end(rgba), std::begin(expected)));
+}
+
+TEST(TransparentBackgroundPixels, ACoverWhoseFourBytesAPixelPassTheBoundFailsFirst)
+{
+    // 17000 x 16000 pixels take 816 MB at 3 bytes a pixel, within the bitmap
+    // bound, and 1088 MB at 4, past it: refused before any composition at
+    // that size.
+    FieldValues fields;
+    fields.set(Field::CoverWidth, QStringLiteral("17000"));
+    fields.set(Field::CoverHeight, QStringLiteral("16000"));
+    int largestCover = 0;
+    const auto failure = failureOf([&] {
+        composeWithTransparentBackground(fields, [&](Composer& composer) {
+            composeCase(composer, {"huge", 20, 10, {}});
+            largestCover = std::max(largestCover, composer.cover.width);
+        });
+    });
+    EXPECT_EQ(failure, msg::bitmapTooLarge(17000, 16000));
+    EXPECT_EQ(largestCover, 0);
 }

@@ -158,3 +158,22 @@ TEST(PngDecoder, TheTransparentColorIsAskedForOnlyWhenAPixelNeedsIt)
         EXPECT_EQ(asked, transparency);
     }
 }
+
+TEST(PngDecoder, AncillaryChunksChangeNoPixel)
+{
+    // Text, compressed text, a colour profile, Exif, a chunk of no known
+    // kind and one with a broken checksum, before and after the image data:
+    // of the ancillary chunks only tRNS bears on the pixels.
+    QByteArray broken = pngChunk("tEXt", QByteArray("Title\0Broken", 12));
+    broken[broken.size() - 1] = char(broken[broken.size() - 1] ^ 0x5A);
+    const QByteArray chunks = pngChunk("tEXt", QByteArray("Title\0Cover", 11)) +
+                              pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlibOfZeros(1000)) +
+                              pngChunk("iCCP", QByteArray("Profile\0\0", 9) + zlibOfZeros(3000)) +
+                              pngChunk("eXIf", QByteArray("MM\0*\0\0\0\x08\0\0", 10)) +
+                              pngChunk("quIl", "ours") + broken;
+    for (const PngSpec& spec : everyKindOfPng()) {
+        SCOPED_TRACE(describePng(spec));
+        const QByteArray png = makePng(spec);
+        EXPECT_TRUE(samePixels(opened(withChunks(png, chunks, chunks)), opened(png)));
+    }
+}

@@ -9,6 +9,8 @@
 #include "PictureBytes.h"
 #include "PngFixtures.h"
 #include "TestFiles.h"
+#include "TiffFixtures.h"
+#include "TiffLayout.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -205,6 +207,7 @@ TEST(QtFormatPicture, TheirStartIsEnoughToReadThemWhole)
 {
     EXPECT_TRUE(mayStartAnyPicture(encoded(screenshot(), "PNG").left(14)));
     EXPECT_TRUE(mayStartAnyPicture(twoFrameGif().left(14)));
+    EXPECT_TRUE(mayStartAnyPicture(QByteArray("RIFF\x22\0\0\0WEBPVP", 14)));
     EXPECT_TRUE(mayStartAnyPicture(QByteArray("BM") + QByteArray(12, '\0')));
     EXPECT_FALSE(mayStartAnyPicture(QByteArray(14, '\0')));
     EXPECT_FALSE(mayStartAnyPicture("Covers for the spring"));
@@ -240,4 +243,51 @@ TEST(GifLayout, TheScreenAndTheRestoredFrameAreWhatTheReaderAllocates)
     EXPECT_EQ(kept->restoredPixels, 0);
 
     EXPECT_FALSE(readGifLayout(QByteArray("\x89PNG\r\n\x1a\n", 8)).has_value());
+}
+
+TEST(TiffLayout, TheStripsAreWhatLibtiffReadsAtOnce)
+{
+    // Strips of 4 rows of 20 pixels of 3 bytes; the last one, of 2 rows, is
+    // stored apart from the others, which share one copy.
+    const QByteArray tiff = makeTiff({.width = 20, .height = 10, .rowsPerStrip = 4});
+    const std::optional<TiffLayout> layout = readTiffLayout(tiff);
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(layout->width, 20);
+    EXPECT_EQ(layout->height, 10);
+    EXPECT_EQ(layout->decodedStripBytes, 4 * 20 * 3);
+    EXPECT_EQ(layout->storedStripBytes, zlibOfZeros(4 * 20 * 3).size());
+
+    // One strip holds every row.
+    const std::optional<TiffLayout> whole =
+        readTiffLayout(makeTiff({.width = 20, .height = 10, .rowsPerStrip = 10}));
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(whole->decodedStripBytes, 10 * 20 * 3);
+
+    EXPECT_FALSE(readTiffLayout(tiff.left(40)).has_value());
+    EXPECT_FALSE(readTiffLayout(encoded(screenshot(), "PNG")).has_value());
+}
+
+TEST(GifLayout, TheGlobalColorTableIsSkippedWhole)
+{
+    // Tables of 2, 8 and 256 entries of 3 bytes each (the packed byte's low
+    // bits n give 2^(n + 1)) before a frame of 40 x 30 at (7, 9) that asks
+    // for its area to be restored, on a screen of 300 x 200 and on one of no
+    // size, which takes the frame's extent.
+    const QByteArray control("\x21\xF9\x04\x0C\x0A\x00\x00\x00", 8);
+    const QByteArray frame("\x2C\x07\x00\x09\x00\x28\x00\x1E\x00\x00", 10);
+    for (const int sizeBits : {0, 2, 7}) {
+        SCOPED_TRACE(sizeBits);
+        const QByteArray table(3 * (2 << sizeBits), '\0');
+        for (const bool noScreen : {false, true}) {
+            QByteArray screen("GIF89a\x2C\x01\xC8\x00\x80\x00\x00", 13);
+            screen[10] = char(0x80 | sizeBits);
+            if (noScreen)
+                screen.replace(6, 4, QByteArray(4, '\0'));
+            const std::optional<GifLayout> layout = readGifLayout(screen + table + control + frame);
+            ASSERT_TRUE(layout.has_value());
+            EXPECT_EQ(layout->screenWidth, noScreen ? 47 : 300);
+            EXPECT_EQ(layout->screenHeight, noScreen ? 39 : 200);
+            EXPECT_EQ(layout->restoredPixels, 40 * 30);
+        }
+    }
 }

@@ -9,10 +9,13 @@
 #include "PngFixtures.h"
 #include "QtFormatPicture.h"
 #include "Surface.h"
+#include "TiffFixtures.h"
+#include "WebpFixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageReader>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -182,9 +185,6 @@ TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
     // fit the bitmap limit.
     const qint32 rleWidth = 16384;
     const qint32 rleHeight = qint32(MaxBitmapBytes / (rleWidth * 3 + RowTableEntryBytes));
-    // A grayscale progressive file keeps 2 bytes a pixel of coefficients:
-    // 13824 x 13824 is just within the decoder's memory, 14200 x 14200 is not,
-    // though both are within the bitmap limit.
     const Bomb bombs[] = {
         {"60-byte bitmap claiming 30000 x 30000",
          bitmapFile(30000, 30000, 24, 0, 0, QByteArray(6, '\x7F')), tooLarge(30000, 30000),
@@ -204,12 +204,75 @@ TEST(HostileFiles, BombsAreRefusedOrDecodedWithinTheirMemory)
         {"progressive colour JPEG claiming 18000 x 19000",
          jpegClaiming({16, 16, JpegKind::YCbCr444, true}, 18000, 19000), tooLarge(18000, 19000),
          RefusalBudget},
-        {"progressive JPEG just within the decoder's memory",
-         jpegClaiming({16, 16, JpegKind::Gray, true}, 13824, 13824), "picture 13824 x 13824",
-         PictureBudget},
     };
     // Small files all.
     expectEachWithinItsBudget(bombs, 16 * 1024, openOutcome);
+}
+
+TEST(HostileFiles, JpegCoefficientsCountInTheDecodingBudget)
+{
+    // A file of more than one scan keeps 128 bytes for each 8 x 8 block of
+    // each component while it decodes: 2 bytes a pixel in grayscale, 3 in
+    // 4:2:0 colour, 6 in 4:4:4. The largest squares within the budget decode
+    // within it, coefficients and all; 16 pixels more is refused before
+    // anything is allocated. One scan keeps no coefficients: a baseline
+    // picture of any size within the bitmap limit decodes within its budget.
+    const struct {
+        JpegKind kind;
+        const char* name;
+        int within;
+    } limits[] = {
+        {JpegKind::Gray, "grayscale", 7072},
+        {JpegKind::YCbCr420, "4:2:0", 5264},
+        {JpegKind::YCbCr444, "4:4:4", 3440},
+    };
+    // What a child that opens a tiny picture grows by: its own start, not
+    // the decoder's.
+    const qint64 childStart = runInChild([] {
+                                  return openOutcome(makeJpeg({16, 16}));
+                              }).peakGrowthBytes;
+    struct Case {
+        std::string name;
+        QByteArray file;
+        std::string outcome;
+        qint64 budget;
+    };
+    std::vector<Case> cases;
+    for (const auto& limit : limits) {
+        const int past = limit.within + 16;
+        cases.push_back(
+            {std::string("progressive ") + limit.name + ", just within",
+             jpegClaiming({16, 16, limit.kind, true}, limit.within, limit.within),
+             "picture " + std::to_string(limit.within) + " x " + std::to_string(limit.within),
+             decodingBudget(limit.within, limit.within) + childStart});
+        cases.push_back({std::string("progressive ") + limit.name + ", just past",
+                         jpegClaiming({16, 16, limit.kind, true}, past, past), tooLarge(past, past),
+                         RefusalBudget});
+    }
+    cases.push_back({"394-byte progressive 4:4:4 file of 8000 x 8000",
+                     jpegClaiming({16, 16, JpegKind::YCbCr444, true}, 8000, 8000),
+                     tooLarge(8000, 8000), RefusalBudget});
+    cases.push_back({"baseline 4:4:4 file of 14000 x 14000",
+                     jpegClaiming({16, 16, JpegKind::YCbCr444}, 14000, 14000),
+                     "picture 14000 x 14000", decodingBudget(14000, 14000) + childStart});
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow and quarantine take more than a picture just
+    // within its budget leaves: only the refusals are measured.
+    constexpr bool measuresPictures = false;
+#else
+    constexpr bool measuresPictures = true;
+#endif
+    for (const Case& bomb : cases) {
+        SCOPED_TRACE(bomb.name);
+        ASSERT_LT(bomb.file.size(), 1024);
+        const ChildReport report = runInChild([&] { return openOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, bomb.outcome);
+        if (measuresPictures || bomb.budget == RefusalBudget) {
+            EXPECT_LT(report.peakGrowthBytes, bomb.budget)
+                << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+        }
+    }
 }
 
 TEST(HostileFiles, TheScanBombStopsAtTheScanLimit)
@@ -264,6 +327,85 @@ TEST(HostileFiles, PngAndQtFormatBombsDecodeWithinTheirMemoryOrAreRefused)
          RefusalBudget},
     };
     expectEachWithinItsBudget(bombs, 512 * 1024, renderOpenOutcome);
+}
+
+TEST(HostileFiles, ATiffCountsTheStripsLibtiffDecodes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("tiff"))
+        << "Qt's TIFF reader (qt6-image-formats-plugins)";
+    // Qt's reader takes a TIFF through libtiff's RGBA interface, which
+    // decodes a whole strip into a buffer of its own: in a picture of one
+    // strip, all its pixels again, besides the reader's 32-bit image.
+    const Bomb bombs[] = {
+        {"TIFF of 14000 x 14000 in one strip",
+         makeTiff({.width = 14000, .height = 14000, .rowsPerStrip = 14000}), tooLarge(14000, 14000),
+         RefusalBudget},
+        {"TIFF of 14000 x 14000 in strips of 64 rows",
+         makeTiff({.width = 14000, .height = 14000, .rowsPerStrip = 64}), "picture 14000 x 14000",
+         decodingBudget(14000, 14000)},
+    };
+    expectEachWithinItsBudget(bombs, 1024 * 1024, renderOpenOutcome);
+}
+
+TEST(HostileFiles, AWebpCountsLibwebpsCopyOfItsImage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine";
+#endif
+    // libwebp keeps a lossless image whole while it decodes it, 4 bytes a
+    // pixel, an eighth of that when its palette of one colour packs eight
+    // pixels to a word; a picture with alpha takes 4 bytes a pixel of ours
+    // until it is keyed. Qt's reader composes an animation on a canvas of 4
+    // bytes a pixel, with the frame besides.
+    const Bomb bombs[] = {
+        {"34-byte lossless WebP of 12000 x 12000", losslessWebpClaiming(12000, 12000, 1),
+         "picture 12000 x 12000", decodingBudget(12000, 12000)},
+        {"the same with alpha", losslessWebpClaiming(12000, 12000, 1, true), tooLarge(12000, 12000),
+         RefusalBudget},
+        {"the same with alpha, of 8000 x 8000", losslessWebpClaiming(8000, 8000, 1, true),
+         "picture 8000 x 8000", decodingBudget(8000, 8000)},
+        {"lossless WebP of 17 colours claiming 12000 x 12000",
+         losslessWebpClaiming(12000, 12000, 17), tooLarge(12000, 12000), RefusalBudget},
+        {"animated WebP claiming a canvas of 12000 x 12000", animatedWebpClaiming(12000, 12000),
+         tooLarge(12000, 12000), RefusalBudget},
+        {"animated WebP claiming a canvas of 7000 x 7000", animatedWebpClaiming(7000, 7000),
+         tooLarge(7000, 7000), RefusalBudget},
+    };
+    expectEachWithinItsBudget(bombs, 1024, renderOpenOutcome);
+}
+
+TEST(HostileFiles, PngTextAndProfileChunksAreNeverInflated)
+{
+    // Chunks of 64 MiB of zeros, a few hundred kilobytes each: the picture
+    // never needs them, so none is inflated, however many there are and
+    // wherever they stand.
+    const QByteArray zeros = zlibOfZeros(64 * MiB);
+    const QByteArray text = pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zeros);
+    const QByteArray international = pngChunk("iTXt", QByteArray("Comment\0\1\0\0\0", 12) + zeros);
+    const QByteArray profile =
+        pngChunk("iCCP", QByteArray("Profile\0\0", 9) + zlibOfZeros(512 * MiB));
+    const QByteArray png = makePng({.width = 16, .height = 16});
+    const struct {
+        const char* name;
+        QByteArray file;
+    } bombs[] = {
+        {"ten zTXt chunks", withChunks(png, text.repeated(10))},
+        {"200 zTXt chunks", withChunks(png, text.repeated(200))},
+        {"ten zTXt chunks after the image data", withChunks(png, {}, text.repeated(10))},
+        {"ten compressed iTXt chunks", withChunks(png, international.repeated(10))},
+        {"an iCCP profile of 512 MiB", withChunks(png, profile)},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        const ChildReport report = runInChild([&] { return renderOpenOutcome(bomb.file); });
+        ASSERT_TRUE(report.finished) << report.outcome;
+        EXPECT_EQ(report.outcome, "picture 16 x 16");
+        EXPECT_LT(report.peakGrowthBytes, RefusalBudget)
+            << "peak memory rose by " << report.peakGrowthBytes / MiB << " MiB";
+    }
 }
 
 TEST(HostileFiles, AnAnnouncedSizePastTheLimitFailsAtOnce)

@@ -1,6 +1,7 @@
 #include "PngFixtures.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <vector>
 #include <zlib.h>
 
@@ -131,6 +132,42 @@ QByteArray pngChunk(const char type[4], const QByteArray& data)
     appendBigEndian32(chunk, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()),
                                             uInt(typed.size()))));
     return chunk;
+}
+
+QByteArray zlibOfZeros(qint64 count)
+{
+    z_stream stream{};
+    deflateInit(&stream, 9);
+    const std::vector<Bytef> zeros(size_t(1) << 20, 0);
+    std::vector<Bytef> out(size_t(1) << 16);
+    QByteArray data;
+    for (qint64 left = count;;) {
+        const qint64 taken = std::min(left, qint64(zeros.size()));
+        left -= taken;
+        stream.next_in = const_cast<Bytef*>(zeros.data());
+        stream.avail_in = uInt(taken);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, flush);
+            data.append(reinterpret_cast<const char*>(out.data()),
+                        qsizetype(out.size() - stream.avail_out));
+        } while (stream.avail_out == 0);
+        if (left == 0)
+            break;
+    }
+    deflateEnd(&stream);
+    return data;
+}
+
+QByteArray withChunks(const QByteArray& png, const QByteArray& first, const QByteArray& last)
+{
+    // The signature and the header chunk come first; the end chunk is the
+    // last 12 bytes.
+    constexpr qsizetype HeaderEndsAt = 8 + 12 + 13;
+    return png.left(HeaderEndsAt) + first + png.mid(HeaderEndsAt, png.size() - HeaderEndsAt - 12) +
+           last + png.right(12);
 }
 
 QByteArray makePng(const PngSpec& spec)

@@ -43,4 +43,13 @@ QByteArray makeBlackPng(int width, int height);
 // A chunk of a PNG: length, type, data and checksum.
 QByteArray pngChunk(const char type[4], const QByteArray& data);
 
+// A zlib stream of `count` zero bytes, made a megabyte at a time: about a
+// thousandth of their size.
+QByteArray zlibOfZeros(qint64 count);
+
+// The PNG with `first` right after its header chunk and `last` right before
+// its end chunk: ancillary chunks where decoders read them before and after
+// the image data.
+QByteArray withChunks(const QByteArray& png, const QByteArray& first, const QByteArray& last = {});
+
 } // namespace quill::test

@@ -141,6 +141,16 @@ Surface keyedPatternPicture(int32_t width, int32_t height, ColorRef transparent)
     return s;
 }
 
+QImage imageOfRows(const RgbaRows& rows)
+{
+    if (rows.width() <= 0 || rows.height() <= 0)
+        return QImage();
+    QImage image(rows.width(), rows.height(), QImage::Format_RGBA8888);
+    for (int32_t y = 0; y < rows.height(); ++y)
+        rows.readRow(y, image.scanLine(y));
+    return image;
+}
+
 QByteArray pngBytes()
 {
     QImage image(4, 3, QImage::Format_RGB32);

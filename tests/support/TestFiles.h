@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Failure.h"
+#include "RgbaRows.h"
 #include "Surface.h"
 #include "TestPrinting.h"
 
@@ -53,6 +54,10 @@ struct PixelRows {
 // differ and the first that does (row by row), with both its colours.
 ::testing::AssertionResult samePixels(const PixelRows& actual, const PixelRows& expected);
 ::testing::AssertionResult samePixels(const Surface& actual, const Surface& expected);
+
+// Every row of the picture as an image of Format_RGBA8888 (not
+// premultiplied); a null image for a picture of no pixels.
+QImage imageOfRows(const RgbaRows& rows);
 
 // A PNG file's bytes, made by Qt.
 QByteArray pngBytes();
