@@ -1,69 +1,57 @@
 #include "FootprintFilter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quill {
 namespace {
 
-// Catmull-Rom's cubic sampled every 1/TableSteps of a pixel from 0 to 2, its
-// support; whole distances are exact (1 at 0, 0 at 1 and 2), which is what
-// lets an unmoved image through unchanged.
-constexpr int TableSteps = 1024;
-constexpr int TableEnd = 2 * TableSteps;
-
-struct CubicTable {
-    std::array<float, TableEnd + 2> weights{};
-    CubicTable()
-    {
-        for (int i = 0; i <= TableEnd + 1; ++i) {
-            const double x = double(i) / TableSteps;
-            double k = 0;
-            if (x < 1)
-                k = (1.5 * x - 2.5) * x * x + 1;
-            else if (x < 2)
-                k = ((-0.5 * x + 2.5) * x - 4) * x + 2;
-            weights[size_t(i)] = float(k);
-        }
-    }
-};
-
-const CubicTable& cubicTable()
+// Catmull-Rom's cubic at |d| < 2, its support; exact at whole distances (1 at
+// 0, 0 at 1 and 2), which is what lets an unmoved image through unchanged.
+inline float cubic(float d)
 {
-    static const CubicTable table;
-    return table;
+    const float x = std::min(std::fabs(d), 2.0f);
+    return x < 1 ? (1.5f * x - 2.5f) * x * x + 1 : ((-0.5f * x + 2.5f) * x - 4) * x + 2;
 }
 
-inline float cubic(const float* table, float distance)
+#ifdef __SSE2__
+inline __m128 cubic(__m128 d)
 {
-    const float d = std::min(std::fabs(distance), 2.0f);
-    return table[int(d * float(TableSteps) + 0.5f)];
+    const __m128 x = _mm_min_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(2.0f));
+    const __m128 inner = _mm_add_ps(
+        _mm_mul_ps(_mm_mul_ps(_mm_sub_ps(_mm_mul_ps(_mm_set1_ps(1.5f), x), _mm_set1_ps(2.5f)), x),
+                   x),
+        _mm_set1_ps(1.0f));
+    const __m128 outer = _mm_add_ps(
+        _mm_mul_ps(
+            _mm_sub_ps(
+                _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(-0.5f), x), _mm_set1_ps(2.5f)), x),
+                _mm_set1_ps(4.0f)),
+            x),
+        _mm_set1_ps(2.0f));
+    const __m128 near = _mm_cmplt_ps(x, _mm_set1_ps(1.0f));
+    return _mm_or_ps(_mm_and_ps(near, inner), _mm_andnot_ps(near, outer));
 }
+#endif
 
-// The range of whole numbers n with n + 0.5 in [from, to], within [low, high];
-// empty when first > last.
+// The first whole n with n + 0.5 >= from and the last with n + 0.5 <= to,
+// clamped to [low, high]; empty when first > last.
 struct IndexRange {
     int64_t first;
     int64_t last;
 };
 IndexRange centresWithin(double from, double to, int64_t low, int64_t high)
 {
-    const double first = std::ceil(from - 0.5), last = std::floor(to - 0.5);
-    IndexRange range{low, high};
-    if (!(first > double(low)))
-        range.first = low;
-    else if (first > double(high))
-        return {1, 0};
-    else
-        range.first = int64_t(first);
-    if (!(last < double(high)))
-        range.last = high;
-    else if (last < double(low))
-        return {1, 0};
-    else
-        range.last = int64_t(last);
-    return range;
+    // Clamped first, so that the conversions below stay in range.
+    const double first = std::clamp(from - 0.5, double(low) - 1, double(high) + 1);
+    const double last = std::clamp(to - 0.5, double(low) - 1, double(high) + 1);
+    int64_t firstIndex = int64_t(first), lastIndex = int64_t(last); // truncated toward zero
+    firstIndex += double(firstIndex) < first;
+    lastIndex -= double(lastIndex) > last;
+    return {std::max(firstIndex, low), std::min(lastIndex, high)};
 }
 
 // Reading more source pixels than this for one output pixel takes every n-th row and column.
@@ -77,9 +65,7 @@ FootprintFilter::FootprintFilter(const uint8_t* pixels, int64_t stride, int32_t 
                                  int32_t height)
     : pixels_(pixels), stride_(stride), width_(width), height_(height),
       widest_(2.0 * std::max(width, height) + 2)
-{
-    cubicTable();
-}
+{}
 
 void FootprintFilter::average(const ProjectiveMap::Local& local, float rgba[4]) const
 {
@@ -93,7 +79,7 @@ void FootprintFilter::average(const ProjectiveMap::Local& local, float rgba[4]) 
         a00 = a11 = widest_;
         a01 = a10 = 0;
     } else {
-        const double larger = 0.5 * (p + s) + std::hypot(0.5 * (p - s), r);
+        const double larger = 0.5 * (p + s) + std::sqrt(0.25 * (p - s) * (p - s) + r * r);
         const double smaller = larger > 0 ? det0 * det0 / larger : 0;
         const auto scale = [this](double eigenvalue) {
             const double root = std::sqrt(std::max(eigenvalue, 1e-300));
@@ -129,47 +115,108 @@ void FootprintFilter::average(const ProjectiveMap::Local& local, float rgba[4]) 
     if (area > MostPixelsRead)
         step = int64_t(std::ceil(std::sqrt(area / MostPixelsRead)));
 
-    const float* table = cubicTable().weights.data();
+    // Per row ry, the columns where |m00 rx + m01 ry| < Reach and
+    // |m10 rx + m11 ry| < Reach: two intervals of rx, centred on
+    // -(m01 / m00) ry and -(m11 / m10) ry with half-widths Reach / |m00| and
+    // Reach / |m10|. A row of M without its rx term limits only the rows.
+    const auto slab = [](double across, double along, double& slope, double& half) {
+        const bool limits = std::fabs(across) > 1e-300;
+        slope = limits ? -along / across : 0;
+        half = limits ? Reach / std::fabs(across) : HUGE_VAL;
+    };
+    double slope0, half0, slope1, half1;
+    slab(m00, m01, slope0, half0);
+    slab(m10, m11, slope1, half1);
+
     float sum[4] = {0, 0, 0, 0};
     float weights = 0;
+#ifdef __SSE2__
+    __m128 red = _mm_setzero_ps(), green = red, blue = red, opacity = red, weight = red;
+    const __m128 lanes = _mm_setr_ps(0, 1, 2, 3);
+    const __m128i byteMask = _mm_set1_epi32(0xff);
+#endif
     for (int64_t y = rows.first; y <= rows.last; y += step) {
         const double ry = double(y) + 0.5 - py;
-        // Where |m00 rx + m01 ry| < Reach and |m10 rx + m11 ry| < Reach.
-        double low = -HUGE_VAL, high = HUGE_VAL;
-        bool empty = false;
-        for (const auto& [across, along] : {std::pair{m00, m01}, std::pair{m10, m11}}) {
-            const double offset = along * ry;
-            if (across != 0) {
-                const double a = (-Reach - offset) / across, b = (Reach - offset) / across;
-                low = std::max(low, std::min(a, b));
-                high = std::min(high, std::max(a, b));
-            } else if (std::fabs(offset) >= Reach) {
-                empty = true;
-            }
-        }
-        if (empty || !(low < high))
+        if (std::fabs(m01 * ry) >= Reach && half0 == HUGE_VAL)
             continue;
+        if (std::fabs(m11 * ry) >= Reach && half1 == HUGE_VAL)
+            continue;
+        const double low = std::max(slope0 * ry - half0, slope1 * ry - half1);
+        const double high = std::min(slope0 * ry + half0, slope1 * ry + half1);
         IndexRange span = centresWithin(px + low, px + high, columns.first, columns.last);
         if (step > 1) // Columns on the grid of the first one, whichever the row.
             span.first = columns.first + (span.first - columns.first + step - 1) / step * step;
         if (span.first > span.last)
             continue;
         const double rx = double(span.first) + 0.5 - px;
-        float dx = float(m00 * rx + m01 * ry), dy = float(m10 * rx + m11 * ry);
-        const float stepX = float(m00 * double(step)), stepY = float(m10 * double(step));
+        const float dx = float(m00 * rx + m01 * ry), dy = float(m10 * rx + m11 * ry);
         const uint8_t* pixel = pixels_ + y * stride_ + 4 * span.first;
+#ifdef __SSE2__
+        if (step == 1 && width_ >= 4) {
+            // Four pixels at a time; past the span's end the row's next pixels
+            // are read and weigh nothing, and at the row's end the last four
+            // are read and moved into place.
+            __m128 across = _mm_add_ps(_mm_set1_ps(dx), _mm_mul_ps(lanes, _mm_set1_ps(float(m00))));
+            __m128 down = _mm_add_ps(_mm_set1_ps(dy), _mm_mul_ps(lanes, _mm_set1_ps(float(m10))));
+            const __m128 acrossStep = _mm_set1_ps(float(4 * m00)),
+                         downStep = _mm_set1_ps(float(4 * m10));
+            const uint8_t* rowEnd = pixels_ + y * stride_ + 4 * int64_t(width_);
+            for (int64_t left = span.last - span.first + 1; left > 0; left -= 4, pixel += 16) {
+                __m128 w = _mm_mul_ps(cubic(across), cubic(down));
+                if (left < 4)
+                    w = _mm_and_ps(w, _mm_cmplt_ps(lanes, _mm_set1_ps(float(left))));
+                __m128i four;
+                const int64_t beyond = (pixel + 16 - rowEnd) / 4;
+                if (beyond <= 0) {
+                    four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+                } else {
+                    four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowEnd - 16));
+                    four = beyond == 1   ? _mm_srli_si128(four, 4)
+                           : beyond == 2 ? _mm_srli_si128(four, 8)
+                                         : _mm_srli_si128(four, 12);
+                }
+                red =
+                    _mm_add_ps(red, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_and_si128(four, byteMask))));
+                green = _mm_add_ps(green, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_and_si128(
+                                                            _mm_srli_epi32(four, 8), byteMask))));
+                blue = _mm_add_ps(blue, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_and_si128(
+                                                          _mm_srli_epi32(four, 16), byteMask))));
+                opacity =
+                    _mm_add_ps(opacity, _mm_mul_ps(w, _mm_cvtepi32_ps(_mm_srli_epi32(four, 24))));
+                weight = _mm_add_ps(weight, w);
+                across = _mm_add_ps(across, acrossStep);
+                down = _mm_add_ps(down, downStep);
+            }
+            continue;
+        }
+#endif
+        float across = dx, down = dy;
+        const float acrossStep = float(m00 * double(step)), downStep = float(m10 * double(step));
         for (int64_t x = span.first; x <= span.last; x += step) {
-            const float w = cubic(table, dx) * cubic(table, dy);
+            const float w = cubic(across) * cubic(down);
             sum[0] += w * pixel[0];
             sum[1] += w * pixel[1];
             sum[2] += w * pixel[2];
             sum[3] += w * pixel[3];
             weights += w;
-            dx += stepX;
-            dy += stepY;
+            across += acrossStep;
+            down += downStep;
             pixel += 4 * step;
         }
     }
+#ifdef __SSE2__
+    // The lanes' sums, in one fixed order.
+    const auto total = [](__m128 v) {
+        alignas(16) float f[4];
+        _mm_store_ps(f, v);
+        return (f[0] + f[1]) + (f[2] + f[3]);
+    };
+    sum[0] += total(red);
+    sum[1] += total(green);
+    sum[2] += total(blue);
+    sum[3] += total(opacity);
+    weights += total(weight);
+#endif
     if (!(weights > 1e-3f)) {
         // Not met by any footprint the clamping allows; the nearest pixel, to be safe.
         const uint8_t* pixel = pixels_ + int64_t(py) * stride_ + 4 * int64_t(px);

@@ -31,13 +31,17 @@ namespace quill {
 // inside each pixel (QuadCoverage), and that share multiplies the pixel's
 // colour and alpha before it is added to the layer.
 //
-// The result depends only on the arguments: the same bytes on every run.
+// The result depends only on the arguments: the same bytes on every run and
+// with any number of threads. `threads` 0 draws a large face on as many
+// threads as the machine has (at most 8), a small one on the caller's; any
+// other number (at most 8) is used as it is. Rows are dealt out in turn.
 // Nothing is drawn, and false returned, for an empty source or clip or a map
 // that ProjectiveMap refuses (a quad that is not strictly convex, such as one
 // whose plane crosses the horizon; corners beyond ±2^30 or not finite). Work:
 // rows of the quad within the clip only; memory: a few numbers per clip
 // column, and a converted copy of a source in another format than
 // QImage::Format_RGBA8888_Premultiplied.
-bool addWarpedImage(WarpLayer& layer, const QImage& source, const QuadCorners& corners);
+bool addWarpedImage(WarpLayer& layer, const QImage& source, const QuadCorners& corners,
+                    unsigned threads = 0);
 
 } // namespace quill

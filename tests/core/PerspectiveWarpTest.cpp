@@ -554,17 +554,19 @@ TEST(PerspectiveWarp, DegenerateMapsDrawNothing)
     }
 }
 
-// The same input gives the same bytes.
-TEST(PerspectiveWarp, TheSameInputGivesTheSameBytes)
+// The same input gives the same bytes, on any number of threads.
+TEST(PerspectiveWarp, TheSameInputGivesTheSameBytesOnAnyThreads)
 {
     const BoxFaces box = boxFaces({512, 384, 100, 35, 1536, 0.6, {300, 250}});
     const QImage source = stripes(512, 384);
     std::vector<std::vector<float>> runs;
-    for (int run = 0; run < 2; ++run) {
+    for (const unsigned threads : {1u, 1u, 2u, 3u, 8u, 0u}) {
         WarpLayer layer(QRect(0, 0, 600, 600));
         for (const QuadCorners* face : {&box.front, &box.frontReflection})
-            ASSERT_TRUE(addWarpedImage(layer, source, *face));
+            ASSERT_TRUE(addWarpedImage(layer, source, *face, threads));
         runs.emplace_back(layer.row(0), layer.row(0) + 600 * 600 * 4);
     }
-    EXPECT_EQ(std::memcmp(runs[0].data(), runs[1].data(), runs[0].size() * sizeof(float)), 0);
+    for (size_t run = 1; run < runs.size(); ++run)
+        EXPECT_EQ(std::memcmp(runs[0].data(), runs[run].data(), runs[0].size() * sizeof(float)), 0)
+            << "run " << run;
 }
