@@ -16,6 +16,7 @@ using namespace quill;
 using quill::test::BoxFaces;
 using quill::test::boxFaces;
 using quill::test::BoxView;
+using quill::test::depthInside;
 
 namespace {
 
@@ -56,24 +57,6 @@ QuadCorners placedAt(double x, double y, double width, double height)
 std::array<QPointF, 4> cornersOf(const QuadCorners& q)
 {
     return {q.topLeft, q.topRight, q.bottomRight, q.bottomLeft};
-}
-
-// The least distance from p to the quad's sides, negative outside.
-double depthInside(const QuadCorners& quad, QPointF p)
-{
-    const std::array<QPointF, 4> c = cornersOf(quad);
-    double area = 0;
-    for (size_t i = 0; i < 4; ++i)
-        area += c[i].x() * c[(i + 1) % 4].y() - c[(i + 1) % 4].x() * c[i].y();
-    const double winding = area > 0 ? 1 : -1;
-    double least = std::numeric_limits<double>::infinity();
-    for (size_t i = 0; i < 4; ++i) {
-        const QPointF a = c[i], b = c[(i + 1) % 4];
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
-        least = std::min(least, winding * cross / length);
-    }
-    return least;
 }
 
 QRect boundsOf(const QuadCorners& quad)

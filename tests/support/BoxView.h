@@ -3,6 +3,7 @@
 #include "ProjectiveMap.h"
 
 #include <QPointF>
+#include <algorithm>
 #include <cmath>
 
 // Where the faces of a box standing on a floor land when a pinhole camera at
@@ -65,6 +66,25 @@ inline BoxFaces boxFaces(const BoxView& view)
              spine(0, h, mirrored)};
     }
     return faces;
+}
+
+// The least distance from p to the quad's sides, negative outside; the
+// warp's ripple is measured on the pixels whose centres lie 3 or more inside.
+inline double depthInside(const QuadCorners& quad, QPointF p)
+{
+    const QPointF c[4] = {quad.topLeft, quad.topRight, quad.bottomRight, quad.bottomLeft};
+    double area = 0;
+    for (int i = 0; i < 4; ++i)
+        area += c[i].x() * c[(i + 1) % 4].y() - c[(i + 1) % 4].x() * c[i].y();
+    const double winding = area > 0 ? 1 : -1;
+    double least = HUGE_VAL;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF a = c[i], b = c[(i + 1) % 4];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        const double cross = (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x());
+        least = std::min(least, winding * cross / length);
+    }
+    return least;
 }
 
 } // namespace quill::test
