@@ -32,23 +32,24 @@ struct Box {
           reflection(boundsOf({s.faces[2], s.faces[3]}, s.bounds))
     {}
 
-    void warp()
+    void warp(unsigned threads)
     {
         box.clear();
         reflection.clear();
-        addWarpedImage(box, front, scene.faces[0]);
-        addWarpedImage(box, spine, scene.faces[1]);
-        addWarpedImage(reflection, front, scene.faces[2]);
-        addWarpedImage(reflection, spine, scene.faces[3]);
+        addWarpedImage(box, front, scene.faces[0], threads);
+        addWarpedImage(box, spine, scene.faces[1], threads);
+        addWarpedImage(reflection, front, scene.faces[2], threads);
+        addWarpedImage(reflection, spine, scene.faces[3], threads);
     }
 };
 
-// Argument: 0 for the 800 × 600 cover, 1 for the 3840 × 2160 one.
+// Arguments: 0 for the 800 × 600 cover, 1 for the 3840 × 2160 one; the
+// threads (0: as many as the machine has).
 void BM_BoxWarps(benchmark::State& state)
 {
     Box box(sceneFor(state.range(0)));
     for (auto _ : state) {
-        box.warp();
+        box.warp(unsigned(state.range(1)));
         benchmark::DoNotOptimize(box.box.row(box.box.clip().y()));
         benchmark::ClobberMemory();
     }
@@ -62,7 +63,7 @@ void BM_BoxOnCover(benchmark::State& state)
     const QSize size = box.scene.cover;
     std::vector<uint8_t> cover(size_t(size.width()) * size_t(size.height()) * 3);
     for (auto _ : state) {
-        box.warp();
+        box.warp(0);
         for (const WarpLayer* layer : {&box.reflection, &box.box})
             for (int32_t y = layer->clip().top(); y <= layer->clip().bottom(); ++y)
                 compositeRowOverPixels(*layer, y, cover.data() + size_t(y) * size.width() * 3);
@@ -73,7 +74,10 @@ void BM_BoxOnCover(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_BoxWarps)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxWarps)
+    ->ArgNames({"large", "threads"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxOnCover)->ArgName("large")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -100,7 +100,9 @@ void FootprintFilter::average(const ProjectiveMap::Local& local, float rgba[4]) 
     }
     const double det = a00 * a11 - a01 * a10;
     // M = A⁻¹ takes a source offset back to output pixels.
-    const double m00 = a11 / det, m01 = -a01 / det, m10 = -a10 / det, m11 = a00 / det;
+    const double inverse = 1 / det;
+    const double m00 = a11 * inverse, m01 = -a01 * inverse, m10 = -a10 * inverse,
+                 m11 = a00 * inverse;
 
     const double px = std::clamp(local.x, 0.5, width_ - 0.5);
     const double py = std::clamp(local.y, 0.5, height_ - 0.5);

@@ -125,13 +125,14 @@ ProjectiveMap::Local ProjectiveMap::at(double x, double y) const
     const double u = m_[0][0] * x + m_[0][1] * y + m_[0][2];
     const double v = m_[1][0] * x + m_[1][1] * y + m_[1][2];
     const double w = std::max(m_[2][0] * x + m_[2][1] * y + m_[2][2], leastDenominator_);
+    const double inverse = 1 / w;
     Local local;
-    local.x = u / w;
-    local.y = v / w;
-    local.dxdx = (m_[0][0] - local.x * m_[2][0]) / w;
-    local.dxdy = (m_[0][1] - local.x * m_[2][1]) / w;
-    local.dydx = (m_[1][0] - local.y * m_[2][0]) / w;
-    local.dydy = (m_[1][1] - local.y * m_[2][1]) / w;
+    local.x = u * inverse;
+    local.y = v * inverse;
+    local.dxdx = (m_[0][0] - local.x * m_[2][0]) * inverse;
+    local.dxdy = (m_[0][1] - local.x * m_[2][1]) * inverse;
+    local.dydx = (m_[1][0] - local.y * m_[2][0]) * inverse;
+    local.dydy = (m_[1][1] - local.y * m_[2][1]) * inverse;
     return local;
 }
 
