@@ -45,6 +45,8 @@ struct IndexRange {
 };
 IndexRange centresWithin(double from, double to, int64_t low, int64_t high)
 {
+    if (!(from <= to))
+        return {1, 0};
     // Clamped first, so that the conversions below stay in range.
     const double first = std::clamp(from - 0.5, double(low) - 1, double(high) + 1);
     const double last = std::clamp(to - 0.5, double(low) - 1, double(high) + 1);
@@ -104,8 +106,18 @@ void FootprintFilter::average(const ProjectiveMap::Local& local, float rgba[4]) 
     const double m00 = a11 * inverse, m01 = -a01 * inverse, m10 = -a10 * inverse,
                  m11 = a00 * inverse;
 
-    const double px = std::clamp(local.x, 0.5, width_ - 0.5);
-    const double py = std::clamp(local.y, 0.5, height_ - 0.5);
+    // A point or footprint that no number describes (not met by a map that
+    // ProjectiveMap accepts) takes the centre pixel alone.
+    const double px =
+        std::isfinite(local.x) ? std::clamp(local.x, 0.5, width_ - 0.5) : width_ / 2.0;
+    const double py =
+        std::isfinite(local.y) ? std::clamp(local.y, 0.5, height_ - 0.5) : height_ / 2.0;
+    if (!std::isfinite(m00) || !std::isfinite(m01) || !std::isfinite(m10) || !std::isfinite(m11)) {
+        const uint8_t* pixel = pixels_ + int64_t(py) * stride_ + 4 * int64_t(px);
+        for (int c = 0; c < 4; ++c)
+            rgba[c] = pixel[c];
+        return;
+    }
     const double reachX = Reach * (std::fabs(a00) + std::fabs(a01));
     const double reachY = Reach * (std::fabs(a10) + std::fabs(a11));
     const IndexRange rows = centresWithin(py - reachY, py + reachY, 0, height_ - 1);

@@ -553,3 +553,50 @@ TEST(PerspectiveWarp, TheSameInputGivesTheSameBytesOnAnyThreads)
         EXPECT_EQ(std::memcmp(runs[0].data(), runs[run].data(), runs[0].size() * sizeof(float)), 0)
             << "run " << run;
 }
+
+// The layer composites as premultiplied colour over what is behind it: over a
+// row's colour, over its own pixels, and over transparent-cover RGBA, whose
+// colour is not premultiplied.
+TEST(WarpLayer, CompositesAsPremultipliedColourOverWhatIsBehind)
+{
+    const struct {
+        std::array<float, 4> layer; // premultiplied red, green, blue, alpha
+        std::array<uint8_t, 3> behind;
+        uint8_t behindAlpha;
+        std::array<uint8_t, 3> overBgr;  // red, green, blue
+        std::array<uint8_t, 4> overRgba; // red, green, blue, alpha
+    } cases[] = {
+        {{0, 0, 0, 0}, {10, 20, 30}, 255, {10, 20, 30}, {10, 20, 30, 255}},
+        {{200, 100, 50, 255}, {10, 20, 30}, 255, {200, 100, 50}, {200, 100, 50, 255}},
+        {{100, 50, 25, 127.5f}, {200, 100, 0}, 255, {200, 100, 25}, {200, 100, 25, 255}},
+        // Over nothing, the layer's own colour comes out unpremultiplied.
+        {{100, 50, 25, 127.5f}, {200, 100, 0}, 0, {200, 100, 25}, {200, 100, 50, 128}},
+        {{0, 0, 0, 0}, {7, 8, 9}, 0, {7, 8, 9}, {0, 0, 0, 0}},
+        // Half over half: alpha 0.75.
+        {{127.5f, 0, 0, 127.5f}, {0, 0, 255}, 128, {127, 0, 128}, {170, 0, 85, 192}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.layer[0] << "," << c.layer[3] << " over " << int(c.behindAlpha));
+        WarpLayer layer(QRect(1, 0, 1, 1));
+        std::copy(c.layer.begin(), c.layer.end(), layer.row(0));
+        const ColorRef behind = makeColorRef(c.behind[0], c.behind[1], c.behind[2]);
+        uint8_t overColor[6] = {1, 2, 3, 0, 0, 0};
+        compositeRowOverColor(layer, 0, behind, overColor);
+        uint8_t overPixels[6] = {1, 2, 3, c.behind[2], c.behind[1], c.behind[0]};
+        compositeRowOverPixels(layer, 0, overPixels);
+        uint8_t overRgba[8] = {1, 2, 3, 4, c.behind[0], c.behind[1], c.behind[2], c.behindAlpha};
+        compositeRowOverRgba(layer, 0, overRgba);
+        // Pixel 0 lies outside the clip and stays.
+        EXPECT_EQ(overColor[0], 1);
+        EXPECT_EQ(overRgba[3], 4);
+        if (c.behindAlpha == 255) {
+            EXPECT_EQ((std::array<uint8_t, 3>{overColor[5], overColor[4], overColor[3]}),
+                      c.overBgr);
+            EXPECT_EQ((std::array<uint8_t, 3>{overPixels[5], overPixels[4], overPixels[3]}),
+                      c.overBgr);
+        }
+        EXPECT_EQ((std::array<uint8_t, 4>{overRgba[4], overRgba[5], overRgba[6], overRgba[7]}),
+                  c.overRgba);
+    }
+}
