@@ -1,6 +1,7 @@
 #include "CoverBmpWriter.h"
 #include "CoverDecoding.h"
 #include "CoverPngWriter.h"
+#include "JpegFixtures.h"
 #include "OutputPattern.h"
 #include "RenderFixtures.h"
 #include "RenderJob.h"
@@ -126,6 +127,82 @@ TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
     // The bitmap is the 24-bit BMP of before, byte for byte.
     ASSERT_EQ(render(CaptionArgs + QStringList{"-o", "c.bmp"}).exitCode, 0);
     EXPECT_TRUE(readFile(path("c.bmp")) == encodeCoverBmp(expected));
+}
+
+// A picture of saturated yellow and blue stripes, three pixels wide: a
+// button's edges as a web page has them, finer than halved colour can keep.
+QByteArray yellowStripesBmp()
+{
+    Surface picture(60, 48);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        uint8_t* row = picture.rowAddress(y);
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const bool yellow = (x / 3) % 2 == 0;
+            row[3 * x] = yellow ? 0 : 160;      // blue
+            row[3 * x + 1] = yellow ? 255 : 40; // green
+            row[3 * x + 2] = yellow ? 255 : 0;  // red
+        }
+    }
+    return encodeCoverBmp(picture);
+}
+
+// The mean difference per channel over the pixels that are pure yellow in
+// `exact`.
+double yellowError(const Surface& decoded, const Surface& exact)
+{
+    double sum = 0;
+    qint64 count = 0;
+    for (int32_t y = 0; y < exact.height(); ++y) {
+        const uint8_t* want = exact.rowAddress(y);
+        const uint8_t* got = decoded.rowAddress(y);
+        for (int32_t x = 0; x < exact.width(); ++x) {
+            if (want[3 * x] != 0 || want[3 * x + 1] != 255 || want[3 * x + 2] != 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(got[3 * x + c]) - int(want[3 * x + c]));
+            count += 3;
+        }
+    }
+    return count == 0 ? -1 : sum / double(count);
+}
+
+// From quality 90 up, the default 92 among them, a JPEG keeps its colour at
+// full resolution (4:4:4) and a saturated colour stays itself; below 90 its
+// colour is halved both ways (4:2:0), for a smaller file.
+TEST_F(RenderFormats, AJpegKeepsFullColourFromQuality90Up)
+{
+    writeFile(path("stripes.bmp"), yellowStripesBmp());
+    const QStringList settings = {"--no-credit", "stripes.bmp"};
+    ASSERT_EQ(render(settings + QStringList{"-o", "exact.bmp"}).exitCode, 0);
+    const Surface exact = decodedCover(readFile(path("exact.bmp")));
+    const QString full = "1x1 1x1 1x1";
+    const QString halved = "2x2 1x1 1x1";
+    const struct {
+        QStringList quality;
+        QString sampling;
+    } cases[] = {
+        {{}, full},
+        {{"--quality", "100"}, full},
+        {{"--quality", "92"}, full},
+        {{"--quality", "90"}, full},
+        {{"--quality", "89"}, halved},
+        {{"--quality", "50"}, halved},
+        {{"--quality", "1"}, halved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality.join(' ').toStdString());
+        const RenderRun run = render(settings + c.quality + QStringList{"-o", "c.jpg"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray jpeg = readFile(path("c.jpg"));
+        EXPECT_EQ(samplingFactors(jpeg), c.sampling);
+        const double error = yellowError(decodedCover(jpeg), exact);
+        // Full colour is within 1 per channel at 90 (halved: about 38, pale
+        // yellow), so the bound sees what halving does.
+        if (c.sampling == full)
+            EXPECT_LE(error, 2.0);
+        else
+            EXPECT_GT(error, 20.0);
+    }
 }
 
 TEST_F(RenderFormats, StandardOutputIsABitmapUnlessAFormatIsNamed)
