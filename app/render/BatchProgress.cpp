@@ -64,7 +64,10 @@ void BatchProgress::finish()
 {
     const std::lock_guard lock(mutex_);
     const QString summary =
-        QStringLiteral("%1 covers written, %2 failed\n").arg(written_).arg(failed_);
+        QStringLiteral("%1 %2 written, %3 failed\n")
+            .arg(written_)
+            .arg(written_ == 1 ? QStringLiteral("cover") : QStringLiteral("covers"))
+            .arg(failed_);
     print((terminal_ ? ClearLine : QByteArray()) + summary.toLocal8Bit());
 }
 

@@ -374,6 +374,46 @@ TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
               "cover 2 (notes.jpg): Bitmap image is not valid.\n2 covers written, 1 failed\n");
 }
 
+TEST_F(RenderBatch, TheSummarySaysCoverForOneAndCoversForAnyOtherCount)
+{
+    writeFile(path("good.bmp"), pictureBmp(7));
+    writeFile(path("notes.jpg"), "Covers for the spring catalogue, one per screenshot.\n");
+    const QString notes = "cover 2 (notes.jpg): Bitmap image is not valid.\n";
+    const struct {
+        QByteArray manifest;
+        QStringList pictures;
+        QString summary;
+    } cases[] = {
+        {R"([{"picture": "good.bmp"}])", {}, "1 cover written, 0 failed\n"},
+        {R"([{"picture": "good.bmp"}, {"picture": "notes.jpg"}])",
+         {},
+         notes + "1 cover written, 1 failed\n"},
+        {{}, {"good.bmp", "notes.jpg"}, notes + "1 cover written, 1 failed\n"},
+        {R"([{"picture": "notes.jpg"}])",
+         {},
+         "cover 1 (notes.jpg): Bitmap image is not valid.\n0 covers written, 1 failed\n"},
+        {{}, {"good.bmp", "good.bmp"}, "2 covers written, 0 failed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manifest.toStdString() + c.pictures.join(' ').toStdString());
+        QStringList args{"--jobs", "1", "-o", "{index}.bmp"};
+        if (c.manifest.isEmpty()) {
+            args += c.pictures;
+        } else {
+            writeFile(path("m.json"), c.manifest);
+            args += QStringList{"--manifest", "m.json"};
+        }
+        EXPECT_EQ(render(args).err, c.summary);
+    }
+    // On a terminal too.
+    RenderLaunch terminal;
+    terminal.errorOnTerminal = true;
+    writeFile(path("m.json"), R"([{"picture": "good.bmp"}])");
+    const QString clear = "\r\033[K";
+    EXPECT_EQ(render({"-o", "{index}.bmp", "--manifest", "m.json"}, terminal).err,
+              clear + "0/1" + clear + "1/1" + clear + "1 cover written, 0 failed\n");
+}
+
 TEST_F(RenderBatch, MemoryGrowsWithTheJobsNotWithTheCovers)
 {
 #if defined(__SANITIZE_ADDRESS__)
