@@ -190,7 +190,7 @@ TEST_F(RenderBatch, ManifestSetsEachCoverOnTopOfTheCommandLine)
    "caption": "Моя программа, версия \"2\"", "width": 640, "top": "16,38,84"},
   {"picture": "shots/b.png", "output": "covers/{index}.png", "no-credit": false,
    "caption": "Запятые, \"кавычки\" и ёлки", "shadow-angle": -45, "offset": "0,-40"},
-  {"output": "covers/sample.bmp", "format": "png", "caption": "Sample, \"as is\""}
+  {"output": "covers/sample", "format": "png", "caption": "Sample, \"as is\""}
 ])";
     makeFolder("job/covers");
     writeFile(path("job/manifest.json"), manifest);
@@ -215,11 +215,11 @@ TEST_F(RenderBatch, ManifestSetsEachCoverOnTopOfTheCommandLine)
     const RenderRun png = render(second + QStringList{"-o", "single.png"});
     ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
     EXPECT_TRUE(readFile(path("job/covers/2.png")) == readFile(path("single.png")));
-    // "format" wins over the output's name.
+    // "format" names the format of an output without an extension.
     const RenderRun sample = render(
         defaults + QStringList{"--caption", "Sample, \"as is\"", "--format", "png", "-o", "s.png"});
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
-    EXPECT_TRUE(readFile(path("job/covers/sample.bmp")) == readFile(path("s.png")));
+    EXPECT_TRUE(readFile(path("job/covers/sample")) == readFile(path("s.png")));
 }
 
 TEST_F(RenderBatch, ManifestMistakesAreUsageErrorsBeforeAnythingIsRendered)

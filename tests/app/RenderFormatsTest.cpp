@@ -100,12 +100,15 @@ TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
         {"c.JPEG", {}, "\xff\xd8\xff", 4},
         {"c.jPeg", {"--quality", "100"}, "\xff\xd8\xff", 2},
         {"q.webp", {"--quality=80"}, "RIFF", 8},
-        // --format wins over the extension.
-        {"f.png", {"--format", "jpeg"}, "\xff\xd8\xff", 4},
-        {"f.jpg", {"--format", "WebP"}, "RIFF", 0},
-        {"f.webp", {"--format", "bmp"}, "BM", 0},
-        {"f.bmp", {"--format", "png"}, "\x89PNG", 0},
+        // --format names the format of another extension, and may repeat
+        // the one the extension names, in any spelling.
         {"f.out", {"--format", "jpg", "--quality", "90"}, "\xff\xd8\xff", 4},
+        {"f.gif", {"--format", "WebP"}, "RIFF", 0},
+        {"f.PNG", {"--format", "png"}, "\x89PNG", 0},
+        {"f.JPG", {"--format", "jpeg"}, "\xff\xd8\xff", 4},
+        {"f.jpeg", {"--format", "JPG"}, "\xff\xd8\xff", 4},
+        {"f.webp", {"--format=webp"}, "RIFF", 0},
+        {"f.bmp", {"--format", "BMP"}, "BM", 0},
         // A name without an extension is the bitmap it always was.
         {"cover", {}, "BM", 0},
         {".cover", {}, "BM", 0},
@@ -205,6 +208,31 @@ TEST_F(RenderFormats, AJpegKeepsFullColourFromQuality90Up)
     }
 }
 
+// Without -o the cover is cover.bmp, or named after the format asked for.
+TEST_F(RenderFormats, TheDefaultOutputTakesTheExtensionOfTheFormatAskedFor)
+{
+    const struct {
+        QStringList args;
+        const char* output;
+        QByteArray magic;
+    } cases[] = {
+        {{}, "cover.bmp", "BM"},
+        {{"--format", "bmp"}, "cover.bmp", "BM"},
+        {{"--format", "PNG"}, "cover.png", "\x89PNG"},
+        {{"--format=jpeg"}, "cover.jpg", "\xff\xd8\xff"},
+        {{"--format", "jpg", "--quality", "70"}, "cover.jpg", "\xff\xd8\xff"},
+        {{"--format", "webp"}, "cover.webp", "RIFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RenderRun run = render(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(written(), QStringList{c.output});
+        EXPECT_TRUE(readFile(path(c.output)).startsWith(c.magic));
+        QFile::remove(path(c.output));
+    }
+}
+
 TEST_F(RenderFormats, StandardOutputIsABitmapUnlessAFormatIsNamed)
 {
     const RenderRun bmp = render({"-o", "-"});
@@ -237,15 +265,22 @@ TEST_F(RenderFormats, OutputsAndQualitiesThatCannotBeWrittenAreUsageErrors)
         {{"--quality", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
         {{"--quality", "50", "-o", "c.png"}, {"--quality is for JPEG and WebP, not PNG", "c.png"}},
         {{"--quality", "50", "-o", "c.bmp"}, {"--quality is for JPEG and WebP, not BMP"}},
-        {{"--quality", "50", "-o", "c.jpg", "--format", "png"}, {"not PNG"}},
+        {{"--quality", "50", "-o", "c.out", "--format", "png"}, {"not PNG"}},
         {{"--quality", "50", "-o", "-"}, {"not BMP"}},
         {{"--format", "gif"}, {"--format takes bmp, png, jpeg or webp"}},
         {{"--background", "transparent", "-o", "c.bmp"},
          {"a transparent background needs a PNG or WebP output, not BMP", "c.bmp"}},
         {{"--background", "transparent", "-o", "c.jpeg"}, {"not JPEG"}},
-        {{"--background", "transparent", "-o", "c.png", "--format", "jpg"}, {"not JPEG"}},
+        {{"--background", "transparent", "-o", "c.out", "--format", "jpg"}, {"not JPEG"}},
         {{"--background", "transparent", "-o", "-"}, {"not BMP"}},
         {{"--background", "clear", "-o", "c.png"}, {"--background takes opaque or transparent"}},
+        // --format that contradicts the extension: either would be wrong.
+        {{"--format", "png", "-o", "cover.jpg"},
+         {"--format asks for PNG, but the extension of the output cover.jpg names JPEG"}},
+        {{"-o", "c.webp", "--format=bmp"}, {"BMP", "c.webp", "WebP"}},
+        {{"--format", "jpeg", "-o", "C.PNG"}, {"JPEG", "C.PNG", "names PNG"}},
+        {{"--format", "webp", "-o", "{name}.Jpeg"}, {"WebP", "sample.Jpeg", "names JPEG"}},
+        {{"--format", "bmp", "-o", "c.jpg", "--quality", "50"}, {"--format asks for BMP"}},
     };
     for (const auto& c : cases)
         expectUsageError(c.args, c.expected);
@@ -281,11 +316,18 @@ TEST_F(RenderFormats, AManifestNamesFormatAndQualityPerCover)
         {R"([{"output": "a.jpg", "format": "tiff"}])",
          R"(m.json: entry 1, key "format": --format takes bmp, png, jpeg or webp)"},
         {R"([{"output": "{index:3}.jpg"}])", R"(m.json: entry 1, key "output": {index:3})"},
+        {R"([{"output": "a.bmp"}, {"format": "png", "output": "b.jpg"}])",
+         "m.json: cover 2 (sample): --format asks for PNG, but the extension of the output " +
+             path("b.jpg") + " names JPEG"},
     };
     for (const auto& m : mistakes) {
         writeFile(path("m.json"), m.manifest);
         expectUsageError({"--manifest", "m.json"}, {m.problem});
     }
+    // The format the command line asks for is every entry's.
+    writeFile(path("m.json"), R"([{"output": "a.out"}, {"output": "b.webp"}])");
+    expectUsageError({"--format", "png", "--manifest", "m.json"},
+                     {"m.json: cover 2 (sample): --format asks for PNG", "names WebP"});
 }
 
 TEST(OutputPattern, IndexPaddedWithZeros)
