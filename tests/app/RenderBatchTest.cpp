@@ -222,6 +222,21 @@ TEST_F(RenderBatch, ManifestSetsEachCoverOnTopOfTheCommandLine)
     EXPECT_TRUE(readFile(path("job/covers/sample")) == readFile(path("s.png")));
 }
 
+TEST_F(RenderBatch, TheManifestsFolderIsNoPartOfItsOutputPatterns)
+{
+    // Fields are read in the entry's own text, never in the folder its
+    // relative names are taken from.
+    for (const QString folder : {"{drafts}", "{name}", "{index:3}"}) {
+        SCOPED_TRACE(folder.toStdString());
+        makeFolder(folder);
+        writeFile(path(folder + "/m.json"), R"([{"output": "c-{name}-{index}.bmp"}])");
+        const RenderRun run = render({"--manifest", folder + "/m.json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(QDir(path(folder)).entryList(QDir::Files),
+                  (QStringList{"c-sample-1.bmp", "m.json"}));
+    }
+}
+
 TEST_F(RenderBatch, ManifestMistakesAreUsageErrorsBeforeAnythingIsRendered)
 {
     struct Case {

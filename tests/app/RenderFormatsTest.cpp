@@ -393,6 +393,87 @@ TEST(OutputPattern, AnIndexWidthIsAZeroThenOneToTwentyInOneOrTwoDigits)
     EXPECT_EQ(acceptedSeen, accepted.size());
 }
 
+TEST(OutputPattern, AWordInBracesThatIsNoFieldIsRefusedByName)
+{
+    // A word that begins with a letter, alone between braces (blanks
+    // around it allowed) or before a colon, is taken for a field.
+    const QString fields = QStringLiteral(" in the output is not a field; the fields are {name}, "
+                                          "{index} and {index:0N}, as in {index:03}");
+    const struct {
+        const char* pattern;
+        const char* named;
+    } misspelt[] = {
+        {"p-{nmae}.png", "{nmae}"},
+        {"{Name}.png", "{Name}"},
+        {"{NAME}.png", "{NAME}"},
+        {"{idx}.png", "{idx}"},
+        {"{names}.png", "{names}"},
+        {"{ name }.png", "{ name }"},
+        {"{name }.png", "{name }"},
+        {"{file-name}.png", "{file-name}"},
+        {"{file_name2}.png", "{file_name2}"},
+        {"{имя}.png", "{имя}"},
+        {"{name:03}.png", "{name:03}"},
+        {"{indx:03}.png", "{indx:03}"},
+        {"{index :03}.png", "{index :03}"},
+        {"ok-{name}-{index}-{nmae}.png", "{nmae}"},
+        {"{title}{name}.png", "{title}"},
+        {"covers/{draft}/{name}.png", "{draft}"},
+    };
+    for (const auto& c : misspelt) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(outputPatternProblem(QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.named) + fields);
+    }
+    // Any other brace is the name's own, as it always was.
+    const struct {
+        const char* pattern;
+        const char* expanded;
+    } literal[] = {
+        {"{}.png", "{}.png"},
+        {"{ }.png", "{ }.png"},
+        {"a{b.png", "a{b.png"},
+        {"a}b.png", "a}b.png"},
+        {"}{.png", "}{.png"},
+        {"{1}.png", "{1}.png"},
+        {"{2026}-{name}.png", "{2026}-shot.png"},
+        {"{my cover}.png", "{my cover}.png"},
+        {"{_x}.png", "{_x}.png"},
+        {"{-}.png", "{-}.png"},
+        {"{name.png", "{name.png"},
+        {"{nmae.png", "{nmae.png"},
+        {"{{name}}.png", "{shot}.png"},
+        {"{name}{.png", "shot{.png"},
+        {"{a,b}.png", "{a,b}.png"},
+    };
+    for (const auto& c : literal) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(outputPatternProblem(c.pattern), QString());
+        EXPECT_EQ(expandOutputPattern(c.pattern, "shot", 4), c.expanded);
+    }
+}
+
+TEST_F(RenderFormats, AMisspeltFieldIsAUsageErrorAndOtherBracesStayInTheName)
+{
+    writeFile(path("p.bmp"), pictureBmp(1));
+    for (const QStringList& pictures : {QStringList(), QStringList{"p.bmp", "p.bmp"}})
+        expectUsageError(QStringList{"-o", "p-{nmae}.png"} + pictures,
+                         {"{nmae} in the output is not a field", "{name}", "{index}"});
+    writeFile(path("m.json"), R"([{"output": "a.png"}, {"output": "b-{Name}.png"}])");
+    expectUsageError({"--manifest", "m.json"},
+                     {R"(m.json: entry 2, key "output": {Name} in the output is not a field)"});
+    QFile::remove(path("m.json"));
+
+    for (const char* name : {"{}.png", "a{b.png", "}{.png", "{1}.png", "{my cover}.png"}) {
+        SCOPED_TRACE(name);
+        const RenderRun run = render({"-o", name});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(QFile::exists(path(name)));
+        EXPECT_EQ(written().size(), 2);
+        QFile::remove(path(name));
+    }
+}
+
 TEST_F(RenderFormats, PaddedIndexNamesEachCoverAndAMalformedOneIsAUsageError)
 {
     writeFile(path("p.bmp"), pictureBmp(1));
