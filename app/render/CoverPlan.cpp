@@ -3,6 +3,7 @@
 #include "FileName.h"
 #include "FileNameBytes.h"
 #include "Manifest.h"
+#include "OutputFolders.h"
 #include "OutputPattern.h"
 #include "SameFile.h"
 #include "SettingCheck.h"
@@ -255,6 +256,13 @@ CoverPlan planCovers(const ParsedCommand& command)
         giveEachItsOutput(plan.covers, command.manifest);
         checkTheSettings(plan, command);
         checkTheCoversApart(plan.covers, command.manifest);
+        // Every cover would fail alone, after all of them were made. A single
+        // cover fails as the wizard's save does.
+        if (plan.batch) {
+            const QString problem = outputFolderProblem(plan.covers);
+            if (!problem.isEmpty())
+                throw PlanProblem{problem};
+        }
     } catch (const PlanProblem& problem) {
         plan.covers.clear();
         plan.problem = problem.text;

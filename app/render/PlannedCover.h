@@ -21,4 +21,7 @@ struct PlannedCover {
 // (shots/viewer.png)", bytes that are not UTF-8 escaped.
 QString coverTitle(qsizetype index, const PlannedCover& cover);
 
+// How messages count covers: "1 cover", "0 covers", "12 covers".
+QString coversCounted(qsizetype count);
+
 } // namespace quill

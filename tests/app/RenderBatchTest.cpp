@@ -368,6 +368,79 @@ TEST_F(RenderBatch, CoversThatWouldShareAnOutputAreUsageErrors)
     EXPECT_TRUE(readFile(path("2.bmp")) == pictureBmp());
 }
 
+TEST_F(RenderBatch, ABatchIntoAFolderThatIsNotThereStopsBeforeRendering)
+{
+    QStringList pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures << QStringLiteral("p%1.bmp").arg(i);
+        writeFile(path(pictures.back()), pictureBmp(i));
+    }
+    writeFile(path("notes.txt"), "Covers for the spring catalogue.\n");
+    makeFolder("covers");
+    makeFolder("other");
+    ASSERT_TRUE(QFile::link(path("gone"), path("away")));
+    ASSERT_TRUE(QFile::link(path("gone/c.bmp"), path("covers/linked.bmp")));
+    ASSERT_TRUE(QFile::link(path("other"), path("to-other")));
+    const QString twelve = "; 12 covers would be written into it";
+    const QString one = "; 1 cover would be written into it";
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QString problem;
+    };
+    const Case cases[] = {
+        {QStringList{"-o", "missing/{name}.png"} + pictures,
+         {},
+         "the folder " + path("missing") + " does not exist" + twelve},
+        {QStringList{"-o", "missing/deeper/{index}.bmp"} + pictures,
+         {},
+         "the folder " + path("missing/deeper") + " does not exist" + twelve},
+        {QStringList{"-o", "notes.txt/{name}.png"} + pictures,
+         {},
+         path("notes.txt") + " is not a folder" + twelve},
+        {QStringList{"-o", "away/{name}.png"} + pictures,
+         {},
+         "the folder " + path("away") + " does not exist" + twelve},
+        // The first folder that is not there, with the covers it would take.
+        {{"--manifest", "m.json"},
+         R"([{"picture": "p0.bmp", "output": "covers/a.png"},
+             {"picture": "p1.bmp", "output": "elsewhere/b.png"},
+             {"picture": "p2.bmp", "output": "notes.txt/c.png"}])",
+         "the folder " + path("elsewhere") + " does not exist" + one},
+        // A link is followed to the file it would write.
+        {{"--manifest", "m.json"},
+         R"([{"output": "covers/linked.bmp"}, {"picture": "p1.bmp", "output": "covers/b.bmp"}])",
+         "the folder " + path("gone") + " does not exist" + one},
+    };
+    const QStringList inputs = pictures + QStringList{"notes.txt", "m.json"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + c.manifest.toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        const RenderRun run = render(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "quillbox-render: " + c.problem + ". Try 'quillbox-render --help'.\n");
+        EXPECT_EQ(filesBesides(inputs), QStringList());
+        EXPECT_EQ(entriesOf(path("covers")), QStringList{"linked.bmp"});
+        QFile::remove(path("m.json"));
+    }
+
+    // Outputs in several folders that are there, one through a link.
+    writeFile(path("m.json"), R"([{"picture": "p0.bmp", "output": "covers/a.png"},
+        {"picture": "p1.bmp", "output": "other/b.png"},
+        {"picture": "p2.bmp", "output": "to-other/c.png"}])");
+    const RenderRun run = render({"--manifest", "m.json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "3 covers written, 0 failed\n");
+    EXPECT_EQ(QDir(path("other")).entryList(QDir::Files), (QStringList{"b.png", "c.png"}));
+
+    // A single cover fails as the wizard's save does, once it is made.
+    const RenderRun single = render({"-o", "missing/c.png", "p0.bmp"});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_EQ(single.err,
+              "Cannot create file \"" + path("missing/c.png") + "\". No such file or directory.\n");
+}
+
 TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
 {
     writeFile(path("good.bmp"), pictureBmp(7));
