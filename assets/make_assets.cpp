@@ -65,7 +65,10 @@ int main(int argc, char** argv)
         const quill::Surface sample = quill::drawSampleArt();
         writeBytes(out.filePath(QStringLiteral("sample.bmp")), quill::encodeCoverBmp(sample));
         const quill::Surface welcome = composeWelcome(sample);
-        writeBytes(out.filePath(QStringLiteral("welcome.jpg")), quill::encodeJpeg(welcome, 90));
+        // Halved colour: the window decodes it at every start, and shows it
+        // at a third of its size, where full colour would not be seen.
+        writeBytes(out.filePath(QStringLiteral("welcome.jpg")),
+                   quill::encodeJpeg(welcome, 90, quill::JpegColorSampling::Halved));
     } catch (const quill::Failure& failure) {
         std::fprintf(stderr, "quillbox-make-assets: %s\n", failure.what());
         return 1;

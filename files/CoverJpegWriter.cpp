@@ -15,7 +15,8 @@ namespace {
 // The whole compression into memory that libjpeg allocates; false when it
 // failed. A guard for JpegErrorJump: it holds nothing with a destructor.
 bool guardedCompress(jpeg_compress_struct* cinfo, JpegErrorJump* errors, const Surface& surface,
-                     int quality, unsigned char** buffer, unsigned long* size)
+                     int quality, JpegColorSampling sampling, unsigned char** buffer,
+                     unsigned long* size)
 {
     if (setjmp(errors->escape))
         return false;
@@ -27,6 +28,10 @@ bool guardedCompress(jpeg_compress_struct* cinfo, JpegErrorJump* errors, const S
     cinfo->in_color_space = JCS_EXT_BGR; // the surface's own byte order
     jpeg_set_defaults(cinfo);
     jpeg_set_quality(cinfo, quality, TRUE);
+    // Luma's factors against the two chroma components' 1 × 1.
+    const int lumaFactor = sampling == JpegColorSampling::Full ? 1 : 2;
+    cinfo->comp_info[0].h_samp_factor = lumaFactor;
+    cinfo->comp_info[0].v_samp_factor = lumaFactor;
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(surface.rowAddress(int32_t(cinfo->next_scanline)));
@@ -38,7 +43,17 @@ bool guardedCompress(jpeg_compress_struct* cinfo, JpegErrorJump* errors, const S
 
 } // namespace
 
+JpegColorSampling jpegColorSamplingFor(int quality)
+{
+    return quality >= FullColorJpegQuality ? JpegColorSampling::Full : JpegColorSampling::Halved;
+}
+
 QByteArray encodeJpeg(const Surface& surface, int quality)
+{
+    return encodeJpeg(surface, quality, jpegColorSamplingFor(quality));
+}
+
+QByteArray encodeJpeg(const Surface& surface, int quality, JpegColorSampling sampling)
 {
     jpeg_compress_struct cinfo;
     JpegErrorJump errors;
@@ -48,7 +63,7 @@ QByteArray encodeJpeg(const Surface& surface, int quality)
 
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool done = guardedCompress(&cinfo, &errors, surface, quality, &buffer, &size);
+    const bool done = guardedCompress(&cinfo, &errors, surface, quality, sampling, &buffer, &size);
     jpeg_destroy_compress(&cinfo);
     if (!done) {
         std::free(buffer);

@@ -2,6 +2,7 @@
 
 #include "DescriptorDevice.h"
 #include "Messages.h"
+#include "PlannedCover.h"
 
 #include <unistd.h>
 
@@ -64,7 +65,7 @@ void BatchProgress::finish()
 {
     const std::lock_guard lock(mutex_);
     const QString summary =
-        QStringLiteral("%1 covers written, %2 failed\n").arg(written_).arg(failed_);
+        QStringLiteral("%1 written, %2 failed\n").arg(coversCounted(written_)).arg(failed_);
     print((terminal_ ? ClearLine : QByteArray()) + summary.toLocal8Bit());
 }
 

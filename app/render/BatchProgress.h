@@ -8,8 +8,9 @@ namespace quill {
 
 // What a run of several covers tells on standard error (or another
 // descriptor): each failure as "COVER: message" (coverTitle), and at the end
-// "N covers written, M failed". When it is a terminal, a line "K/N" counts
-// the finished covers, updated in place. Covers may finish on any thread.
+// "N covers written, M failed" (coversCounted: "1 cover written"). When it is
+// a terminal, a line "K/N" counts the finished covers, updated in place.
+// Covers may finish on any thread.
 class BatchProgress {
 public:
     BatchProgress(int total, int fd);

@@ -3,6 +3,7 @@
 #include "FileName.h"
 #include "FileNameBytes.h"
 #include "Manifest.h"
+#include "OutputFolders.h"
 #include "OutputPattern.h"
 #include "SameFile.h"
 #include "SettingCheck.h"
@@ -29,7 +30,7 @@ QString shownLinkedPath(const QString& path)
 
 QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command)
 {
-    PlannedCover defaults{command.request, command.format, QStringLiteral("sample")};
+    PlannedCover defaults{command.request, command.format, QStringLiteral("sample"), QString()};
     if (command.pictures.size() > 1 && !holdsCoverPlaceholder(command.request.output))
         throw PlanProblem{QStringLiteral(
             "with several pictures the output must hold {name} or {index}, as in -o {name}.bmp")};
@@ -54,6 +55,8 @@ void giveEachItsOutput(QList<PlannedCover>& covers, const std::optional<QString>
         RenderRequest& request = covers[i].request;
         request.output =
             expandOutputPattern(request.output, pictureNameOf(request.picturePath), int(i + 1));
+        if (!covers[i].outputFolder.isEmpty())
+            request.output = pathFromFolder(covers[i].outputFolder, request.output);
         const QString problem = coverFormatProblem(request.output, covers[i].format,
                                                    request.quality, request.transparentBackground);
         if (!problem.isEmpty())
@@ -239,8 +242,9 @@ CoverPlan planCovers(const ParsedCommand& command)
             if (!command.pictures.isEmpty())
                 throw PlanProblem{
                     QStringLiteral("pictures are named in the manifest, not beside it")};
-            const ManifestReading reading = readManifest(
-                *command.manifest, PlannedCover{command.request, command.format, QString()});
+            const ManifestReading reading =
+                readManifest(*command.manifest,
+                             PlannedCover{command.request, command.format, QString(), QString()});
             if (!reading.problem.isEmpty())
                 throw PlanProblem{reading.problem};
             plan.covers = reading.covers;
@@ -252,6 +256,13 @@ CoverPlan planCovers(const ParsedCommand& command)
         giveEachItsOutput(plan.covers, command.manifest);
         checkTheSettings(plan, command);
         checkTheCoversApart(plan.covers, command.manifest);
+        // Every cover would fail alone, after all of them were made. A single
+        // cover fails as the wizard's save does.
+        if (plan.batch) {
+            const QString problem = outputFolderProblem(plan.covers);
+            if (!problem.isEmpty())
+                throw PlanProblem{problem};
+        }
     } catch (const PlanProblem& problem) {
         plan.covers.clear();
         plan.problem = problem.text;

@@ -23,7 +23,9 @@ struct CoverPlan {
 // that names no placeholder, pictures beside a manifest, standard input read
 // twice, two covers with the same output (compared as absolute paths with
 // links and "." or ".." resolved), and a cover written over another cover's
-// picture, which would make the result depend on the order the jobs run in.
+// picture, which would make the result depend on the order the jobs run in;
+// with several covers, an output in a folder that is not there
+// (OutputFolders.h).
 // Throws Failure when the manifest cannot be read.
 CoverPlan planCovers(const ParsedCommand& command);
 

@@ -132,17 +132,25 @@ private:
             QStringLiteral("entry %1, key \"%2\": %3").arg(number_).arg(key, problem)};
     }
 
-    QString pathIn(const QString& key, const QJsonValue& value) const
+    QString pathText(const QString& key, const QJsonValue& value) const
     {
         if (!value.isString())
             wrong(key, QStringLiteral("a path is a string, not %1").arg(typeName(value)));
         const QString path = value.toString();
         if (path.isEmpty())
             wrong(key, QStringLiteral("a path is not empty"));
-        if (path == StandardStreamName || path.startsWith(QLatin1Char('/')))
-            return path;
-        // Joined as text, ".." kept: the system knows where it leads.
-        return absoluteFilePath(folder_ + QLatin1Char('/') + path);
+        return path;
+    }
+
+    static bool isRelative(const QString& path)
+    {
+        return path != StandardStreamName && !path.startsWith(QLatin1Char('/'));
+    }
+
+    QString pathIn(const QString& key, const QJsonValue& value) const
+    {
+        const QString path = pathText(key, value);
+        return isRelative(path) ? pathFromFolder(folder_, path) : path;
     }
 
     void take(const QString& key, const QJsonValue& value)
@@ -170,14 +178,18 @@ private:
             return;
         }
         QString text;
-        if (key == QLatin1String("output"))
-            text = pathIn(key, value);
-        else if (value.isString())
+        if (key == QLatin1String("output")) {
+            // Its fields are the entry's own: the folder is joined to it once
+            // they are replaced, so that braces in the folder's name are its own.
+            text = pathText(key, value);
+            cover_.outputFolder = isRelative(text) ? folder_ : QString();
+        } else if (value.isString()) {
             text = value.toString();
-        else if (value.isDouble())
+        } else if (value.isDouble()) {
             text = numberText(value.toDouble());
-        else
+        } else {
             wrong(key, QStringLiteral("takes a string or a number, not %1").arg(typeName(value)));
+        }
         const QString problem = setCoverValue(cover_.request, cover_.format, key, text);
         if (!problem.isEmpty())
             wrong(key, problem);
@@ -215,6 +227,11 @@ QList<PlannedCover> coversIn(const QByteArray& bytes, const QString& folder,
 }
 
 } // namespace
+
+QString pathFromFolder(const QString& folder, const QString& path)
+{
+    return absoluteFilePath(folder + QLatin1Char('/') + path);
+}
 
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults)
 {

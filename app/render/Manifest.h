@@ -22,13 +22,18 @@ struct ManifestReading {
 // hold {name} and {index}); every other key is a cover option without its
 // dashes, with a string or a number ("caption", "top", "width") or, for a
 // flag ("no-credit"), true or false. Relative paths are taken from the
-// manifest's folder; "-" stays standard input or output. Each cover starts
-// from `defaults`, the options of the command line.
+// manifest's folder: a picture's at once, an output's once its fields are
+// replaced (PlannedCover::outputFolder); "-" stays standard input or output.
+// Each cover starts from `defaults`, the options of the command line.
 //
 // An unknown key, a value of the wrong type or that the option cannot take,
 // and JSON that does not parse are problems, so that nothing is rendered.
 // Throws Failure ("Cannot open file "%s". %s") when the file cannot be read.
 ManifestReading readManifest(const QString& path, const PlannedCover& defaults);
+
+// A manifest's relative name taken from `folder`: joined as text, ".." kept,
+// since only the system knows where it leads after a link.
+QString pathFromFolder(const QString& folder, const QString& path);
 
 // The same reading of a manifest's bytes, as the file `path` would hold them.
 ManifestReading readManifestBytes(const QByteArray& bytes, const QString& path,

@@ -35,6 +35,40 @@ PaddedIndex paddedIndexAt(QStringView text)
     return field;
 }
 
+bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+bool continuesAWord(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('-');
+}
+
+// How many characters the text that looks like a field spans at the start of
+// `text`: a brace, a word that begins with a letter (then letters, digits,
+// '_' or '-') with blanks around it, and either a closing brace or a colon
+// and anything up to one. 0 when `text` starts with no such thing, so that a
+// name's own braces ("{}", "{1}", "{my cover}") stay as they are.
+// ASSUMPTION: `text` starts with '{'.
+qsizetype fieldLikeLength(QStringView text)
+{
+    qsizetype at = 1;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at >= text.size() || !text[at].isLetter())
+        return 0;
+    while (at < text.size() && continuesAWord(text[at]))
+        ++at;
+    while (at < text.size() && isBlank(text[at]))
+        ++at;
+    if (at < text.size() && text[at] == QLatin1Char(':'))
+        at = text.indexOf(QLatin1Char('}'), at);
+    if (at < 0 || at >= text.size() || text[at] != QLatin1Char('}'))
+        return 0;
+    return at + 1;
+}
+
 } // namespace
 
 bool holdsCoverPlaceholder(const QString& pattern)
@@ -45,11 +79,14 @@ bool holdsCoverPlaceholder(const QString& pattern)
 
 QString outputPatternProblem(const QString& pattern)
 {
-    // Found as expandOutputPattern finds them: "{name}" is never part of one.
+    // Fields are found as expandOutputPattern finds them: "{name}" is never
+    // part of another.
     for (qsizetype at = 0; at < pattern.size();) {
         const QStringView rest = QStringView(pattern).mid(at);
         if (rest.startsWith(NamePlaceholder)) {
             at += NamePlaceholder.size();
+        } else if (rest.startsWith(IndexPlaceholder)) {
+            at += IndexPlaceholder.size();
         } else if (rest.startsWith(PaddedIndexStart)) {
             const PaddedIndex field = paddedIndexAt(rest);
             if (field.digits == 0)
@@ -58,6 +95,11 @@ QString outputPatternProblem(const QString& pattern)
                     .arg(rest.left(field.length))
                     .arg(MaxIndexDigits);
             at += field.length;
+        } else if (const qsizetype length =
+                       rest.startsWith(QLatin1Char('{')) ? fieldLikeLength(rest) : 0) {
+            return QStringLiteral("%1 in the output is not a field; the fields are %2, %3 and "
+                                  "{index:0N}, as in {index:03}")
+                .arg(rest.left(length), NamePlaceholder, IndexPlaceholder);
         } else {
             ++at;
         }

@@ -8,13 +8,17 @@ namespace quill {
 // An output name can stand for the covers of several pictures: "{name}" is
 // replaced by the picture's file name without its extension, "{index}" by
 // the cover's position in the run, from 1, and "{index:0N}" by the position
-// padded with zeros to N digits (N from 1 to MaxIndexDigits).
+// padded with zeros to N digits (N from 1 to MaxIndexDigits). Any other
+// brace is the name's own, but for a word in braces that is none of these
+// fields: it is taken for a misspelt one.
 inline constexpr int MaxIndexDigits = 20;
 
 bool holdsCoverPlaceholder(const QString& pattern);
 
-// What is wrong with the pattern's first "{index:" that is not "{index:0N}"
-// with N from 1 to MaxIndexDigits; empty when nothing is.
+// What is wrong with the pattern's first field: an "{index:" that is not
+// "{index:0N}" with N from 1 to MaxIndexDigits, or a word between braces
+// ("{nmae}", "{Name}", "{ name }", "{name:03}") that names no field. Empty
+// when nothing is.
 QString outputPatternProblem(const QString& pattern);
 
 // ASSUMPTION: the pattern has no problem (outputPatternProblem).

@@ -196,6 +196,21 @@ QString dashed(const QString& name)
 
 } // namespace
 
+QString defaultCoverOutput(CoverFormat format)
+{
+    switch (format) {
+    case CoverFormat::Png:
+        return QStringLiteral("cover.png");
+    case CoverFormat::Jpeg:
+        return QStringLiteral("cover.jpg");
+    case CoverFormat::WebP:
+        return QStringLiteral("cover.webp");
+    case CoverFormat::Bmp:
+        break;
+    }
+    return QStringLiteral("cover.bmp");
+}
+
 std::optional<CoverFormat> coverFormatFor(const QString& output,
                                           const std::optional<CoverFormat>& format)
 {
@@ -221,6 +236,12 @@ QString coverFormatProblem(const QString& output, const std::optional<CoverForma
         return QStringLiteral("the output %1 has no known extension (.bmp, .png, .jpg, .jpeg, "
                               ".webp); --format bmp|png|jpeg|webp names the format")
             .arg(shownFileName(output));
+    // Either way the file would deny its name or what was asked for.
+    const std::optional<CoverFormat> named =
+        output == StandardStreamName ? std::nullopt : coverFormatOfExtension(output);
+    if (named && *named != *chosen)
+        return QStringLiteral("--format asks for %1, but the extension of the output %2 names %3")
+            .arg(coverFormatTitle(*chosen), shownFileName(output), coverFormatTitle(*named));
     if (quality && !coverFormatTakesQuality(*chosen))
         return QStringLiteral("--quality is for JPEG and WebP, not %1 (output %2)")
             .arg(coverFormatTitle(*chosen), shownFileName(output));
@@ -282,8 +303,9 @@ QString renderUsage()
         "sample picture when none is given) and writes it as a 24-bit BMP, a PNG, a\n"
         "JPEG or a WebP, as the output's extension says.\n"
         "\n"
-        "  -o, --output FILE        the cover to write (default cover.bmp; - for\n"
-        "                           standard output); {name} stands for the picture's\n"
+        "  -o, --output FILE        the cover to write (default cover.bmp, or cover.png\n"
+        "                           and so on after --format; - for standard\n"
+        "                           output); {name} stands for the picture's\n"
         "                           file name without its extension, {index} for its\n"
         "                           position from 1 ({index:03} pads it with zeros to\n"
         "                           3 digits): one of them is needed for several\n"
@@ -291,9 +313,11 @@ QString renderUsage()
         "      --format bmp|png|jpeg|webp\n"
         "                           the file format (default: by the output's\n"
         "                           extension, .bmp, .png, .jpg, .jpeg or .webp in any\n"
-        "                           letter case; bmp on standard output)\n"
-        "      --quality N          JPEG quality, 1 to 100 (92); makes a WebP lossy at\n"
-        "                           that quality (lossless without)\n"
+        "                           letter case, which --format must not contradict;\n"
+        "                           bmp on standard output)\n"
+        "      --quality N          JPEG quality, 1 to 100 (92; from 90 on, colour is\n"
+        "                           kept at every pixel); makes a WebP lossy at that\n"
+        "                           quality (lossless without)\n"
         "      --width N            cover width (800)\n"
         "      --height N           cover height (600)\n"
         "      --caption TEXT       caption on the picture's lower edge (none)\n"
@@ -327,6 +351,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
     ParsedCommand command;
     RenderRequest& request = command.request;
     ArgumentReader reader(arguments);
+    bool outputNamed = false;
     try {
         while (!reader.atEnd()) {
             QString name;
@@ -368,6 +393,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             }
             if (isCoverValueOption(name)) {
                 applyCoverValue(request, command.format, name, reader.value(name, inlineValue));
+                outputNamed = outputNamed || isOutputOption(name);
                 continue;
             }
             if (name.startsWith(QLatin1Char('-')) && name != StandardStreamName)
@@ -379,6 +405,8 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
         command.problem = error.problem;
         return command;
     }
+    if (!outputNamed && command.format)
+        request.output = defaultCoverOutput(*command.format);
     request.format = coverFormatFor(request.output, command.format).value_or(CoverFormat::Bmp);
     return command;
 }

@@ -27,8 +27,10 @@ struct ParsedCommand {
 // "-" names standard input as the picture and standard output as the cover.
 // What is not understood (an unknown option, a missing value, a wrong number
 // of parts) is a UsageError. The request's format follows its output's name
-// unless --format is given; a name that names no format leaves BMP there,
-// for planCovers to refuse once the output is expanded.
+// unless --format is given; a name that names no format, or another one,
+// leaves its format there for planCovers to refuse once the output is
+// expanded. Without -o the output is defaultCoverOutput of the format asked
+// for.
 ParsedCommand parseRenderArguments(const QStringList& arguments);
 
 // The options that set up one cover, named without their dashes as a
@@ -50,6 +52,10 @@ void setCoverFlag(RenderRequest& request, const QString& name, bool on);
 // Field::TopGreen).
 QString coverOptionOf(Field field);
 
+// The output when none is named: "cover" with the extension of `format`
+// ("cover.bmp", "cover.png", "cover.jpg", "cover.webp").
+QString defaultCoverOutput(CoverFormat format);
+
 // The format a cover is written in: the one asked for, else the one its
 // output's extension names (coverFormatOfExtension), BMP on standard output
 // and for a file name without an extension. None for an extension that names
@@ -59,8 +65,9 @@ std::optional<CoverFormat> coverFormatFor(const QString& output,
 
 // What is wrong with writing `output` in the format asked for at `quality`,
 // with a transparent background or not: an output whose format nothing
-// names, a quality for a format that takes none, or a transparent background
-// for a format without alpha. Empty when nothing is.
+// names, a format asked for that its extension contradicts, a quality for a
+// format that takes none, or a transparent background for a format without
+// alpha. Empty when nothing is.
 QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,
                            const std::optional<int>& quality, bool transparentBackground);
 

@@ -190,7 +190,7 @@ TEST_F(RenderBatch, ManifestSetsEachCoverOnTopOfTheCommandLine)
    "caption": "Моя программа, версия \"2\"", "width": 640, "top": "16,38,84"},
   {"picture": "shots/b.png", "output": "covers/{index}.png", "no-credit": false,
    "caption": "Запятые, \"кавычки\" и ёлки", "shadow-angle": -45, "offset": "0,-40"},
-  {"output": "covers/sample.bmp", "format": "png", "caption": "Sample, \"as is\""}
+  {"output": "covers/sample", "format": "png", "caption": "Sample, \"as is\""}
 ])";
     makeFolder("job/covers");
     writeFile(path("job/manifest.json"), manifest);
@@ -215,11 +215,26 @@ TEST_F(RenderBatch, ManifestSetsEachCoverOnTopOfTheCommandLine)
     const RenderRun png = render(second + QStringList{"-o", "single.png"});
     ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
     EXPECT_TRUE(readFile(path("job/covers/2.png")) == readFile(path("single.png")));
-    // "format" wins over the output's name.
+    // "format" names the format of an output without an extension.
     const RenderRun sample = render(
         defaults + QStringList{"--caption", "Sample, \"as is\"", "--format", "png", "-o", "s.png"});
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
-    EXPECT_TRUE(readFile(path("job/covers/sample.bmp")) == readFile(path("s.png")));
+    EXPECT_TRUE(readFile(path("job/covers/sample")) == readFile(path("s.png")));
+}
+
+TEST_F(RenderBatch, TheManifestsFolderIsNoPartOfItsOutputPatterns)
+{
+    // Fields are read in the entry's own text, never in the folder its
+    // relative names are taken from.
+    for (const QString folder : {"{drafts}", "{name}", "{index:3}"}) {
+        SCOPED_TRACE(folder.toStdString());
+        makeFolder(folder);
+        writeFile(path(folder + "/m.json"), R"([{"output": "c-{name}-{index}.bmp"}])");
+        const RenderRun run = render({"--manifest", folder + "/m.json"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(QDir(path(folder)).entryList(QDir::Files),
+                  (QStringList{"c-sample-1.bmp", "m.json"}));
+    }
 }
 
 TEST_F(RenderBatch, ManifestMistakesAreUsageErrorsBeforeAnythingIsRendered)
@@ -353,6 +368,79 @@ TEST_F(RenderBatch, CoversThatWouldShareAnOutputAreUsageErrors)
     EXPECT_TRUE(readFile(path("2.bmp")) == pictureBmp());
 }
 
+TEST_F(RenderBatch, ABatchIntoAFolderThatIsNotThereStopsBeforeRendering)
+{
+    QStringList pictures;
+    for (int i = 0; i < 12; ++i) {
+        pictures << QStringLiteral("p%1.bmp").arg(i);
+        writeFile(path(pictures.back()), pictureBmp(i));
+    }
+    writeFile(path("notes.txt"), "Covers for the spring catalogue.\n");
+    makeFolder("covers");
+    makeFolder("other");
+    ASSERT_TRUE(QFile::link(path("gone"), path("away")));
+    ASSERT_TRUE(QFile::link(path("gone/c.bmp"), path("covers/linked.bmp")));
+    ASSERT_TRUE(QFile::link(path("other"), path("to-other")));
+    const QString twelve = "; 12 covers would be written into it";
+    const QString one = "; 1 cover would be written into it";
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QString problem;
+    };
+    const Case cases[] = {
+        {QStringList{"-o", "missing/{name}.png"} + pictures,
+         {},
+         "the folder " + path("missing") + " does not exist" + twelve},
+        {QStringList{"-o", "missing/deeper/{index}.bmp"} + pictures,
+         {},
+         "the folder " + path("missing/deeper") + " does not exist" + twelve},
+        {QStringList{"-o", "notes.txt/{name}.png"} + pictures,
+         {},
+         path("notes.txt") + " is not a folder" + twelve},
+        {QStringList{"-o", "away/{name}.png"} + pictures,
+         {},
+         "the folder " + path("away") + " does not exist" + twelve},
+        // The first folder that is not there, with the covers it would take.
+        {{"--manifest", "m.json"},
+         R"([{"picture": "p0.bmp", "output": "covers/a.png"},
+             {"picture": "p1.bmp", "output": "elsewhere/b.png"},
+             {"picture": "p2.bmp", "output": "notes.txt/c.png"}])",
+         "the folder " + path("elsewhere") + " does not exist" + one},
+        // A link is followed to the file it would write.
+        {{"--manifest", "m.json"},
+         R"([{"output": "covers/linked.bmp"}, {"picture": "p1.bmp", "output": "covers/b.bmp"}])",
+         "the folder " + path("gone") + " does not exist" + one},
+    };
+    const QStringList inputs = pictures + QStringList{"notes.txt", "m.json"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString() + c.manifest.toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        const RenderRun run = render(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "quillbox-render: " + c.problem + ". Try 'quillbox-render --help'.\n");
+        EXPECT_EQ(filesBesides(inputs), QStringList());
+        EXPECT_EQ(entriesOf(path("covers")), QStringList{"linked.bmp"});
+        QFile::remove(path("m.json"));
+    }
+
+    // Outputs in several folders that are there, one through a link.
+    writeFile(path("m.json"), R"([{"picture": "p0.bmp", "output": "covers/a.png"},
+        {"picture": "p1.bmp", "output": "other/b.png"},
+        {"picture": "p2.bmp", "output": "to-other/c.png"}])");
+    const RenderRun run = render({"--manifest", "m.json"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "3 covers written, 0 failed\n");
+    EXPECT_EQ(QDir(path("other")).entryList(QDir::Files), (QStringList{"b.png", "c.png"}));
+
+    // A single cover fails as the wizard's save does, once it is made.
+    const RenderRun single = render({"-o", "missing/c.png", "p0.bmp"});
+    EXPECT_EQ(single.exitCode, 1);
+    EXPECT_EQ(single.err,
+              "Cannot create file \"" + path("missing/c.png") + "\". No such file or directory.\n");
+}
+
 TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
 {
     writeFile(path("good.bmp"), pictureBmp(7));
@@ -372,6 +460,46 @@ TEST_F(RenderBatch, TheProgressLineIsUpdatedInPlaceOnlyOnATerminal)
     EXPECT_EQ(piped.exitCode, 1);
     EXPECT_EQ(piped.err,
               "cover 2 (notes.jpg): Bitmap image is not valid.\n2 covers written, 1 failed\n");
+}
+
+TEST_F(RenderBatch, TheSummarySaysCoverForOneAndCoversForAnyOtherCount)
+{
+    writeFile(path("good.bmp"), pictureBmp(7));
+    writeFile(path("notes.jpg"), "Covers for the spring catalogue, one per screenshot.\n");
+    const QString notes = "cover 2 (notes.jpg): Bitmap image is not valid.\n";
+    const struct {
+        QByteArray manifest;
+        QStringList pictures;
+        QString summary;
+    } cases[] = {
+        {R"([{"picture": "good.bmp"}])", {}, "1 cover written, 0 failed\n"},
+        {R"([{"picture": "good.bmp"}, {"picture": "notes.jpg"}])",
+         {},
+         notes + "1 cover written, 1 failed\n"},
+        {{}, {"good.bmp", "notes.jpg"}, notes + "1 cover written, 1 failed\n"},
+        {R"([{"picture": "notes.jpg"}])",
+         {},
+         "cover 1 (notes.jpg): Bitmap image is not valid.\n0 covers written, 1 failed\n"},
+        {{}, {"good.bmp", "good.bmp"}, "2 covers written, 0 failed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.manifest.toStdString() + c.pictures.join(' ').toStdString());
+        QStringList args{"--jobs", "1", "-o", "{index}.bmp"};
+        if (c.manifest.isEmpty()) {
+            args += c.pictures;
+        } else {
+            writeFile(path("m.json"), c.manifest);
+            args += QStringList{"--manifest", "m.json"};
+        }
+        EXPECT_EQ(render(args).err, c.summary);
+    }
+    // On a terminal too.
+    RenderLaunch terminal;
+    terminal.errorOnTerminal = true;
+    writeFile(path("m.json"), R"([{"picture": "good.bmp"}])");
+    const QString clear = "\r\033[K";
+    EXPECT_EQ(render({"-o", "{index}.bmp", "--manifest", "m.json"}, terminal).err,
+              clear + "0/1" + clear + "1/1" + clear + "1 cover written, 0 failed\n");
 }
 
 TEST_F(RenderBatch, MemoryGrowsWithTheJobsNotWithTheCovers)

@@ -1,6 +1,7 @@
 #include "CoverBmpWriter.h"
 #include "CoverDecoding.h"
 #include "CoverPngWriter.h"
+#include "JpegFixtures.h"
 #include "OutputPattern.h"
 #include "RenderFixtures.h"
 #include "RenderJob.h"
@@ -99,12 +100,15 @@ TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
         {"c.JPEG", {}, "\xff\xd8\xff", 4},
         {"c.jPeg", {"--quality", "100"}, "\xff\xd8\xff", 2},
         {"q.webp", {"--quality=80"}, "RIFF", 8},
-        // --format wins over the extension.
-        {"f.png", {"--format", "jpeg"}, "\xff\xd8\xff", 4},
-        {"f.jpg", {"--format", "WebP"}, "RIFF", 0},
-        {"f.webp", {"--format", "bmp"}, "BM", 0},
-        {"f.bmp", {"--format", "png"}, "\x89PNG", 0},
+        // --format names the format of another extension, and may repeat
+        // the one the extension names, in any spelling.
         {"f.out", {"--format", "jpg", "--quality", "90"}, "\xff\xd8\xff", 4},
+        {"f.gif", {"--format", "WebP"}, "RIFF", 0},
+        {"f.PNG", {"--format", "png"}, "\x89PNG", 0},
+        {"f.JPG", {"--format", "jpeg"}, "\xff\xd8\xff", 4},
+        {"f.jpeg", {"--format", "JPG"}, "\xff\xd8\xff", 4},
+        {"f.webp", {"--format=webp"}, "RIFF", 0},
+        {"f.bmp", {"--format", "BMP"}, "BM", 0},
         // A name without an extension is the bitmap it always was.
         {"cover", {}, "BM", 0},
         {".cover", {}, "BM", 0},
@@ -126,6 +130,107 @@ TEST_F(RenderFormats, TheOutputsExtensionChoosesTheFormat)
     // The bitmap is the 24-bit BMP of before, byte for byte.
     ASSERT_EQ(render(CaptionArgs + QStringList{"-o", "c.bmp"}).exitCode, 0);
     EXPECT_TRUE(readFile(path("c.bmp")) == encodeCoverBmp(expected));
+}
+
+// A picture of saturated yellow and blue stripes, three pixels wide: a
+// button's edges as a web page has them, finer than halved colour can keep.
+QByteArray yellowStripesBmp()
+{
+    Surface picture(60, 48);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        uint8_t* row = picture.rowAddress(y);
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            const bool yellow = (x / 3) % 2 == 0;
+            row[3 * x] = yellow ? 0 : 160;      // blue
+            row[3 * x + 1] = yellow ? 255 : 40; // green
+            row[3 * x + 2] = yellow ? 255 : 0;  // red
+        }
+    }
+    return encodeCoverBmp(picture);
+}
+
+// The mean difference per channel over the pixels that are pure yellow in
+// `exact`.
+double yellowError(const Surface& decoded, const Surface& exact)
+{
+    double sum = 0;
+    qint64 count = 0;
+    for (int32_t y = 0; y < exact.height(); ++y) {
+        const uint8_t* want = exact.rowAddress(y);
+        const uint8_t* got = decoded.rowAddress(y);
+        for (int32_t x = 0; x < exact.width(); ++x) {
+            if (want[3 * x] != 0 || want[3 * x + 1] != 255 || want[3 * x + 2] != 255)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(got[3 * x + c]) - int(want[3 * x + c]));
+            count += 3;
+        }
+    }
+    return count == 0 ? -1 : sum / double(count);
+}
+
+// From quality 90 up, the default 92 among them, a JPEG keeps its colour at
+// full resolution (4:4:4) and a saturated colour stays itself; below 90 its
+// colour is halved both ways (4:2:0), for a smaller file.
+TEST_F(RenderFormats, AJpegKeepsFullColourFromQuality90Up)
+{
+    writeFile(path("stripes.bmp"), yellowStripesBmp());
+    const QStringList settings = {"--no-credit", "stripes.bmp"};
+    ASSERT_EQ(render(settings + QStringList{"-o", "exact.bmp"}).exitCode, 0);
+    const Surface exact = decodedCover(readFile(path("exact.bmp")));
+    const QString full = "1x1 1x1 1x1";
+    const QString halved = "2x2 1x1 1x1";
+    const struct {
+        QStringList quality;
+        QString sampling;
+    } cases[] = {
+        {{}, full},
+        {{"--quality", "100"}, full},
+        {{"--quality", "92"}, full},
+        {{"--quality", "90"}, full},
+        {{"--quality", "89"}, halved},
+        {{"--quality", "50"}, halved},
+        {{"--quality", "1"}, halved},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality.join(' ').toStdString());
+        const RenderRun run = render(settings + c.quality + QStringList{"-o", "c.jpg"});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray jpeg = readFile(path("c.jpg"));
+        EXPECT_EQ(samplingFactors(jpeg), c.sampling);
+        const double error = yellowError(decodedCover(jpeg), exact);
+        // Full colour is within 1 per channel at 90 (halved: about 38, pale
+        // yellow), so the bound sees what halving does.
+        if (c.sampling == full)
+            EXPECT_LE(error, 2.0);
+        else
+            EXPECT_GT(error, 20.0);
+    }
+}
+
+// Without -o the cover is cover.bmp, or named after the format asked for.
+TEST_F(RenderFormats, TheDefaultOutputTakesTheExtensionOfTheFormatAskedFor)
+{
+    const struct {
+        QStringList args;
+        const char* output;
+        QByteArray magic;
+    } cases[] = {
+        {{}, "cover.bmp", "BM"},
+        {{"--format", "bmp"}, "cover.bmp", "BM"},
+        {{"--format", "PNG"}, "cover.png", "\x89PNG"},
+        {{"--format=jpeg"}, "cover.jpg", "\xff\xd8\xff"},
+        {{"--format", "jpg", "--quality", "70"}, "cover.jpg", "\xff\xd8\xff"},
+        {{"--format", "webp"}, "cover.webp", "RIFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const RenderRun run = render(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(written(), QStringList{c.output});
+        EXPECT_TRUE(readFile(path(c.output)).startsWith(c.magic));
+        QFile::remove(path(c.output));
+    }
 }
 
 TEST_F(RenderFormats, StandardOutputIsABitmapUnlessAFormatIsNamed)
@@ -160,15 +265,22 @@ TEST_F(RenderFormats, OutputsAndQualitiesThatCannotBeWrittenAreUsageErrors)
         {{"--quality", "-o", "c.jpg"}, {"--quality takes a whole number from 1 to 100"}},
         {{"--quality", "50", "-o", "c.png"}, {"--quality is for JPEG and WebP, not PNG", "c.png"}},
         {{"--quality", "50", "-o", "c.bmp"}, {"--quality is for JPEG and WebP, not BMP"}},
-        {{"--quality", "50", "-o", "c.jpg", "--format", "png"}, {"not PNG"}},
+        {{"--quality", "50", "-o", "c.out", "--format", "png"}, {"not PNG"}},
         {{"--quality", "50", "-o", "-"}, {"not BMP"}},
         {{"--format", "gif"}, {"--format takes bmp, png, jpeg or webp"}},
         {{"--background", "transparent", "-o", "c.bmp"},
          {"a transparent background needs a PNG or WebP output, not BMP", "c.bmp"}},
         {{"--background", "transparent", "-o", "c.jpeg"}, {"not JPEG"}},
-        {{"--background", "transparent", "-o", "c.png", "--format", "jpg"}, {"not JPEG"}},
+        {{"--background", "transparent", "-o", "c.out", "--format", "jpg"}, {"not JPEG"}},
         {{"--background", "transparent", "-o", "-"}, {"not BMP"}},
         {{"--background", "clear", "-o", "c.png"}, {"--background takes opaque or transparent"}},
+        // --format that contradicts the extension: either would be wrong.
+        {{"--format", "png", "-o", "cover.jpg"},
+         {"--format asks for PNG, but the extension of the output cover.jpg names JPEG"}},
+        {{"-o", "c.webp", "--format=bmp"}, {"BMP", "c.webp", "WebP"}},
+        {{"--format", "jpeg", "-o", "C.PNG"}, {"JPEG", "C.PNG", "names PNG"}},
+        {{"--format", "webp", "-o", "{name}.Jpeg"}, {"WebP", "sample.Jpeg", "names JPEG"}},
+        {{"--format", "bmp", "-o", "c.jpg", "--quality", "50"}, {"--format asks for BMP"}},
     };
     for (const auto& c : cases)
         expectUsageError(c.args, c.expected);
@@ -204,11 +316,18 @@ TEST_F(RenderFormats, AManifestNamesFormatAndQualityPerCover)
         {R"([{"output": "a.jpg", "format": "tiff"}])",
          R"(m.json: entry 1, key "format": --format takes bmp, png, jpeg or webp)"},
         {R"([{"output": "{index:3}.jpg"}])", R"(m.json: entry 1, key "output": {index:3})"},
+        {R"([{"output": "a.bmp"}, {"format": "png", "output": "b.jpg"}])",
+         "m.json: cover 2 (sample): --format asks for PNG, but the extension of the output " +
+             path("b.jpg") + " names JPEG"},
     };
     for (const auto& m : mistakes) {
         writeFile(path("m.json"), m.manifest);
         expectUsageError({"--manifest", "m.json"}, {m.problem});
     }
+    // The format the command line asks for is every entry's.
+    writeFile(path("m.json"), R"([{"output": "a.out"}, {"output": "b.webp"}])");
+    expectUsageError({"--format", "png", "--manifest", "m.json"},
+                     {"m.json: cover 2 (sample): --format asks for PNG", "names WebP"});
 }
 
 TEST(OutputPattern, IndexPaddedWithZeros)
@@ -272,6 +391,87 @@ TEST(OutputPattern, AnIndexWidthIsAZeroThenOneToTwentyInOneOrTwoDigits)
         }
     }
     EXPECT_EQ(acceptedSeen, accepted.size());
+}
+
+TEST(OutputPattern, AWordInBracesThatIsNoFieldIsRefusedByName)
+{
+    // A word that begins with a letter, alone between braces (blanks
+    // around it allowed) or before a colon, is taken for a field.
+    const QString fields = QStringLiteral(" in the output is not a field; the fields are {name}, "
+                                          "{index} and {index:0N}, as in {index:03}");
+    const struct {
+        const char* pattern;
+        const char* named;
+    } misspelt[] = {
+        {"p-{nmae}.png", "{nmae}"},
+        {"{Name}.png", "{Name}"},
+        {"{NAME}.png", "{NAME}"},
+        {"{idx}.png", "{idx}"},
+        {"{names}.png", "{names}"},
+        {"{ name }.png", "{ name }"},
+        {"{name }.png", "{name }"},
+        {"{file-name}.png", "{file-name}"},
+        {"{file_name2}.png", "{file_name2}"},
+        {"{имя}.png", "{имя}"},
+        {"{name:03}.png", "{name:03}"},
+        {"{indx:03}.png", "{indx:03}"},
+        {"{index :03}.png", "{index :03}"},
+        {"ok-{name}-{index}-{nmae}.png", "{nmae}"},
+        {"{title}{name}.png", "{title}"},
+        {"covers/{draft}/{name}.png", "{draft}"},
+    };
+    for (const auto& c : misspelt) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(outputPatternProblem(QString::fromUtf8(c.pattern)),
+                  QString::fromUtf8(c.named) + fields);
+    }
+    // Any other brace is the name's own, as it always was.
+    const struct {
+        const char* pattern;
+        const char* expanded;
+    } literal[] = {
+        {"{}.png", "{}.png"},
+        {"{ }.png", "{ }.png"},
+        {"a{b.png", "a{b.png"},
+        {"a}b.png", "a}b.png"},
+        {"}{.png", "}{.png"},
+        {"{1}.png", "{1}.png"},
+        {"{2026}-{name}.png", "{2026}-shot.png"},
+        {"{my cover}.png", "{my cover}.png"},
+        {"{_x}.png", "{_x}.png"},
+        {"{-}.png", "{-}.png"},
+        {"{name.png", "{name.png"},
+        {"{nmae.png", "{nmae.png"},
+        {"{{name}}.png", "{shot}.png"},
+        {"{name}{.png", "shot{.png"},
+        {"{a,b}.png", "{a,b}.png"},
+    };
+    for (const auto& c : literal) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(outputPatternProblem(c.pattern), QString());
+        EXPECT_EQ(expandOutputPattern(c.pattern, "shot", 4), c.expanded);
+    }
+}
+
+TEST_F(RenderFormats, AMisspeltFieldIsAUsageErrorAndOtherBracesStayInTheName)
+{
+    writeFile(path("p.bmp"), pictureBmp(1));
+    for (const QStringList& pictures : {QStringList(), QStringList{"p.bmp", "p.bmp"}})
+        expectUsageError(QStringList{"-o", "p-{nmae}.png"} + pictures,
+                         {"{nmae} in the output is not a field", "{name}", "{index}"});
+    writeFile(path("m.json"), R"([{"output": "a.png"}, {"output": "b-{Name}.png"}])");
+    expectUsageError({"--manifest", "m.json"},
+                     {R"(m.json: entry 2, key "output": {Name} in the output is not a field)"});
+    QFile::remove(path("m.json"));
+
+    for (const char* name : {"{}.png", "a{b.png", "}{.png", "{1}.png", "{my cover}.png"}) {
+        SCOPED_TRACE(name);
+        const RenderRun run = render({"-o", name});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(QFile::exists(path(name)));
+        EXPECT_EQ(written().size(), 2);
+        QFile::remove(path(name));
+    }
 }
 
 TEST_F(RenderFormats, PaddedIndexNamesEachCoverAndAMalformedOneIsAUsageError)

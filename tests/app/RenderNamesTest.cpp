@@ -131,7 +131,7 @@ TEST_F(RenderNames, MessagesShowBytesThatAreNotUtf8Escaped)
     const RenderRun batch = render({"-o", "{index}.bmp", arg("miss\xe9.bmp"), "plain.bmp"});
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_EQ(batch.err, "cover 1 (miss\\xE9.bmp): Cannot open file \"" + missing +
-                             "\". No such file or directory.\n1 covers written, 1 failed\n");
+                             "\". No such file or directory.\n1 cover written, 1 failed\n");
 
     const RenderRun collision = render({"-o", arg("caf\xe9.bmp"), arg("caf\xe9.bmp")});
     EXPECT_EQ(collision.exitCode, 2);
@@ -155,7 +155,7 @@ TEST_F(RenderNames, AnEmptyPictureFailsAndWritesNothing)
     const RenderRun batch = render({"-o", "{name}.cover.bmp", "empty.bmp", "plain.bmp"});
     EXPECT_EQ(batch.exitCode, 1);
     EXPECT_EQ(batch.err,
-              "cover 1 (empty.bmp): Picture file is empty.\n1 covers written, 1 failed\n");
+              "cover 1 (empty.bmp): Picture file is empty.\n1 cover written, 1 failed\n");
     EXPECT_FALSE(existsNamed("empty.cover.bmp"));
     EXPECT_TRUE(existsNamed("plain.cover.bmp"));
 }

@@ -58,6 +58,22 @@ TEST(RenderOptions, ExplicitFormatWinsInAnyLetterCase)
     EXPECT_EQ(parse({"--format", "Png"}).request.format, CoverFormat::Png);
 }
 
+TEST(RenderOptions, WithoutAnOutputTheFormatAskedForNamesTheDefaultOne)
+{
+    for (const CoverFormat format :
+         {CoverFormat::Bmp, CoverFormat::Png, CoverFormat::Jpeg, CoverFormat::WebP}) {
+        SCOPED_TRACE(coverFormatTitle(format).toStdString());
+        EXPECT_EQ(coverFormatOfExtension(defaultCoverOutput(format)), format);
+        EXPECT_EQ(coverFormatProblem(defaultCoverOutput(format), format, std::nullopt, false),
+                  QString());
+    }
+    EXPECT_EQ(parse({"--format", "webp"}).request.output, "cover.webp");
+    EXPECT_EQ(parse({"--format", "webp", "-o", "c.gif"}).request.output, "c.gif");
+    // A named output stays as it is, for the plan to refuse.
+    EXPECT_EQ(parse({"-o", "cover.bmp", "--format", "png"}).request.output, "cover.bmp");
+    EXPECT_EQ(parse({}).request.output, defaultCoverOutput(CoverFormat::Bmp));
+}
+
 TEST(RenderOptions, DoubleDashEndsTheOptions)
 {
     struct Case {

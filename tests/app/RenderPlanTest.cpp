@@ -277,7 +277,7 @@ TEST_F(RenderPlan, ACoverThatFailsWhileComposedIsNamedByNumberAndPicture)
     const RenderRun run = render({"--manifest", "m.json"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("cover 2 (missing.bmp): Cannot open file \"%1\". No such "
-                                      "file or directory.\n1 covers written, 1 failed\n")
+                                      "file or directory.\n1 cover written, 1 failed\n")
                            .arg(path("missing.bmp")));
 }
 

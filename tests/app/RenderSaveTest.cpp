@@ -168,7 +168,7 @@ TEST_F(RenderSave, AnEndingSignalRemovesTheTemporaryFilesAndExitsWithItsNumber)
         {"the second of a run of two",
          {"--jobs", "1", "-o", "{name}.cover.bmp", "first.bmp", "second.bmp"},
          2,
-         "1 covers written, 0 failed\n"},
+         "1 cover written, 0 failed\n"},
     };
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         for (const Run& r : runs) {
@@ -308,7 +308,7 @@ TEST_F(RenderSave, FailuresInABatchFailTheirOwnCoversAndKeepTheirFilesWhole)
         {"the sync fails",
          {{QStringLiteral("QUILLBOX_FAULT_SYNC_ERRNO"), QString::number(EIO)}},
          writeError(1, "Input/output error") + writeError(2, "Input/output error") +
-             "1 covers written, 2 failed\n",
+             "1 cover written, 2 failed\n",
          {}},
         {"one cover is too large",
          {{QStringLiteral("QUILLBOX_FAULT_FILE_SIZE_LIMIT"), QString::number(100000)}},
@@ -395,7 +395,7 @@ TEST_F(RenderSave, AnEndingSignalLetsAWriteInPlaceFinish)
         {"a single cover", {"-o", "cover.bmp", "p.bmp"}, ""},
         {"a run of two",
          {"--jobs", "1", "-o", "{index}.bmp", "p.bmp", "p.bmp"},
-         "1 covers written, 0 failed\n"},
+         "1 cover written, 0 failed\n"},
     };
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         for (const Run& r : runs) {
@@ -720,13 +720,13 @@ TEST_F(RenderSave, AnInterruptedBatchCountsTheCoversThatTookTheirNames)
         {"new covers after one that failed",
          {"--jobs", "1", "--manifest", "m.json"},
          QStringLiteral("cover 1 (missing.bmp): Cannot open file \"%1\". No such file or "
-                        "directory.\n1 covers written, 1 failed\n")
+                        "directory.\n1 cover written, 1 failed\n")
              .arg(path("missing.bmp")),
          {path("n1.bmp")},
          {path("n0.bmp"), path("n2.bmp")}},
         {"a group of replacements taking their names",
          QStringList{"--jobs", "1", "-o", "{name}.cover.bmp"} + pictures,
-         "1 covers written, 0 failed\n",
+         "1 cover written, 0 failed\n",
          {coverOf(0)},
          {}},
     };

@@ -1,5 +1,6 @@
 #include "JpegFixtures.h"
 
+#include <QStringList>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -179,6 +180,24 @@ int findFrameHeader(const QByteArray& jpeg)
 int findScanHeader(const QByteArray& jpeg)
 {
     return findMarker(jpeg, [](uint8_t code) { return code == 0xDA; });
+}
+
+QString samplingFactors(const QByteArray& jpeg)
+{
+    // After the marker: length (2), precision (1), height (2), width (2),
+    // the count of components (1), then id, factors and table for each.
+    const int frame = findFrameHeader(jpeg);
+    if (frame < 0 || frame + 10 > jpeg.size())
+        return QString();
+    const int components = uint8_t(jpeg[frame + 9]);
+    if (frame + 10 + 3 * components > jpeg.size())
+        return QString();
+    QStringList factors;
+    for (int i = 0; i < components; ++i) {
+        const uint8_t both = uint8_t(jpeg[frame + 10 + 3 * i + 1]);
+        factors << QStringLiteral("%1x%2").arg(both >> 4).arg(both & 0x0F);
+    }
+    return factors.join(QLatin1Char(' '));
 }
 
 } // namespace quill::test

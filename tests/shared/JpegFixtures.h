@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstdint>
 #include <vector>
 
@@ -46,5 +47,10 @@ ReferenceImage referenceDecode(const QByteArray& jpeg);
 int findFrameHeader(const QByteArray& jpeg);
 // The offset of the first scan header (SOS marker), or -1.
 int findScanHeader(const QByteArray& jpeg);
+
+// Each component's sampling factors in the first frame header, as "HxV"
+// joined by blanks: "2x2 1x1 1x1" is 4:2:0, "1x1 1x1 1x1" is 4:4:4. Empty
+// when the file holds no whole frame header.
+QString samplingFactors(const QByteArray& jpeg);
 
 } // namespace quill::test
