@@ -66,6 +66,24 @@ void readColorFields(const FieldSource& source, ColorFields fields, ColorValue& 
     color.setBlue(fieldByte(source, fields.blue));
 }
 
+bool isAutomaticColor(const FieldSource& source, ColorFields fields)
+{
+    for (const Field field : fields.channels()) {
+        if (!source.fieldText(field).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+std::optional<ColorValue> readAutomaticColorFields(const FieldSource& source, ColorFields fields)
+{
+    if (isAutomaticColor(source, fields))
+        return std::nullopt;
+    ColorValue color;
+    readColorFields(source, fields, color);
+    return color;
+}
+
 ColorRef transparentColorIn(const FieldSource& source)
 {
     ColorValue transparent;

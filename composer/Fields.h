@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace quill {
 
@@ -99,6 +100,13 @@ inline constexpr ColorFields ShadowColorFields{Field::ShadowRed, Field::ShadowGr
 // (fieldByte) and leaves the fourth byte alone.
 void readColorFields(const FieldSource& source, ColorFields fields, Rgb& color);
 void readColorFields(const FieldSource& source, ColorFields fields, ColorValue& color);
+
+// A colour that may be left to the composer: when its three fields are all
+// empty it is automatic and has no value of its own; otherwise the fields are
+// read as readColorFields reads a ColorValue, an empty one failing as any
+// text that is not an integer does.
+bool isAutomaticColor(const FieldSource& source, ColorFields fields);
+std::optional<ColorValue> readAutomaticColorFields(const FieldSource& source, ColorFields fields);
 
 // The transparent colour as the background pass reads it from its three
 // fields: what a picture's transparent pixels become when it is opened.

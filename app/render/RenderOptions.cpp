@@ -2,6 +2,7 @@
 
 #include "FileNameBytes.h"
 #include "OutputPattern.h"
+#include "SettingKeys.h"
 
 #include <QFileInfo>
 #include <array>
@@ -9,33 +10,6 @@
 
 namespace quill {
 namespace {
-
-struct ScalarOption {
-    const char* name;
-    Field field;
-};
-
-constexpr ScalarOption scalarOptions[] = {
-    {"--width", Field::CoverWidth},
-    {"--height", Field::CoverHeight},
-    {"--caption", Field::Caption},
-    {"--mirror-length", Field::ReflectionLength},
-    {"--start-shading", Field::StartShading},
-    {"--shadow-length", Field::ShadowLength},
-    {"--shadow-angle", Field::ShadowAngle},
-};
-
-struct ColorOption {
-    const char* name;
-    ColorFields fields;
-};
-
-constexpr ColorOption colorOptions[] = {
-    {"--top", TopColorFields},
-    {"--bottom", BottomColorFields},
-    {"--transparent", TransparentColorFields},
-    {"--shadow-color", ShadowColorFields},
-};
 
 struct UsageError {
     QString problem;
@@ -90,6 +64,12 @@ bool isOutputOption(const QString& name)
     return name == QLatin1String("-o") || name == QLatin1String("--output");
 }
 
+// The setting an option sets ("--top"), or none.
+const SettingKey* settingOfOption(const QString& name)
+{
+    return name.startsWith(QLatin1String("--")) ? settingKeyNamed(name.mid(2)) : nullptr;
+}
+
 // The options that take a value and set up one cover, in their long form.
 bool isCoverValueOption(const QString& name)
 {
@@ -97,15 +77,7 @@ bool isCoverValueOption(const QString& name)
         name == QLatin1String("--quality") || name == QLatin1String("--offset") ||
         name == QLatin1String("--fit-picture") || name == QLatin1String("--background"))
         return true;
-    for (const ScalarOption& option : scalarOptions) {
-        if (name == QLatin1String(option.name))
-            return true;
-    }
-    for (const ColorOption& option : colorOptions) {
-        if (name == QLatin1String(option.name))
-            return true;
-    }
-    return false;
+    return settingOfOption(name) != nullptr;
 }
 
 // "WxH": two whole numbers of at least 1.
@@ -158,17 +130,10 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
         else
             throw UsageError{QStringLiteral("--background takes opaque or transparent")};
     }
-    for (const ScalarOption& option : scalarOptions) {
-        if (name == QLatin1String(option.name))
-            request.fields.set(option.field, value);
-    }
-    for (const ColorOption& option : colorOptions) {
-        if (name == QLatin1String(option.name)) {
-            const QStringList parts = splitParts(name, value, 3, "R,G,B");
-            const std::array<Field, 3> channels = option.fields.channels();
-            for (int i = 0; i < 3; ++i)
-                request.fields.set(channels[size_t(i)], parts[i]);
-        }
+    if (const SettingKey* setting = settingOfOption(name)) {
+        const QString problem = setSettingValue(request.fields, *setting, value);
+        if (!problem.isEmpty())
+            throw UsageError{QStringLiteral("option %1 %2").arg(name, problem)};
     }
     request.format = coverFormatFor(request.output, format).value_or(CoverFormat::Bmp);
 }
@@ -280,17 +245,7 @@ void setCoverFlag(RenderRequest& request, const QString& name, bool on)
 
 QString coverOptionOf(Field field)
 {
-    for (const ScalarOption& option : scalarOptions) {
-        if (option.field == field)
-            return QLatin1String(option.name).mid(2);
-    }
-    for (const ColorOption& option : colorOptions) {
-        for (const Field part : option.fields.channels()) {
-            if (part == field)
-                return QLatin1String(option.name).mid(2);
-        }
-    }
-    return QString();
+    return QLatin1String(settingKeyOf(field).name);
 }
 
 QString renderUsage()

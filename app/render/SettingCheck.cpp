@@ -5,6 +5,7 @@
 #include "IntConvert.h"
 #include "Messages.h"
 #include "RenderOptions.h"
+#include "SettingKeys.h"
 
 namespace quill {
 namespace {
@@ -39,10 +40,12 @@ void checkSettings(const RenderRequest& request)
     const QString offset = QStringLiteral("offset");
     integerOf(request.offsetX, offset);
     integerOf(request.offsetY, offset);
-    for (int i = 0; i < FieldCount; ++i) {
-        const Field field = Field(i);
-        if (field != Field::Caption && field != Field::CoverWidth && field != Field::CoverHeight)
-            fieldOf(request, field);
+    for (const SettingKey& key : settingKeys()) {
+        try {
+            checkSettingFields(request.fields, key);
+        } catch (const FieldFailure& failure) {
+            throw Refused{{coverOptionOf(failure.field()), failure.message()}};
+        }
     }
     if (height == 0)
         throw Refused{{coverOptionOf(Field::CoverHeight), msg::coverWithoutRows()}};
