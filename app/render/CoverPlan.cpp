@@ -319,8 +319,7 @@ PresetPlan planPresetSave(const ParsedCommand& command)
         const QString output = *command.savePreset;
         if (sharesAKey(outputIdentityKeys(output), identityKeysOf(command.preset)))
             throw PlanProblem{
-                QStringLiteral("the preset would be written %1, the preset it is "
-                               "read from")
+                QStringLiteral("the preset would be written %1, the preset it is read from")
                     .arg(writtenOver(shownOutput(output), shownPath(*command.preset)))};
         plan.look = lookOfRequest(request);
     } catch (const PlanProblem& problem) {

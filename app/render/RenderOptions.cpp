@@ -341,7 +341,12 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
     RenderRequest& request = command.request;
     ArgumentReader reader(arguments);
     bool outputNamed = false;
-    QString outputChoice; // the first option given that says how a cover is written
+    // The first option given that says how a cover is written.
+    QString outputChoice;
+    const auto noteOutputChoice = [&outputChoice](const QString& name) {
+        if (outputChoice.isEmpty())
+            outputChoice = name;
+    };
     try {
         while (!reader.atEnd()) {
             QString name;
@@ -369,7 +374,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             if (name == QLatin1String("--no-credit")) {
                 takeNoValue(name, inlineValue);
                 request.credit = false;
-                outputChoice = outputChoice.isEmpty() ? name : outputChoice;
+                noteOutputChoice(name);
                 continue;
             }
             if (name == QLatin1String("--manifest")) {
@@ -386,7 +391,7 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             }
             if (name == QLatin1String("--jobs")) {
                 command.jobs = jobCount(reader.value(name, inlineValue));
-                outputChoice = outputChoice.isEmpty() ? name : outputChoice;
+                noteOutputChoice(name);
                 continue;
             }
             if (isCoverValueOption(name)) {
@@ -394,8 +399,8 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
                 outputNamed = outputNamed || isOutputOption(name);
                 if (settingOfOption(name) || name == QLatin1String("--offset"))
                     command.settingsGiven << name.mid(2);
-                else if (outputChoice.isEmpty())
-                    outputChoice = name;
+                else
+                    noteOutputChoice(name);
                 continue;
             }
             if (name.startsWith(QLatin1Char('-')) && name != StandardStreamName)
