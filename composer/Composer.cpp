@@ -116,8 +116,20 @@ void Composer::applySize(const std::function<void(int32_t, int32_t)>& fitPreview
     if (fitPreview)
         fitPreview(cover.width, cover.height);
 
-    placePictureAt(truncDiv(wrapSub(cover.width, picture.width), 2),
-                   truncDiv(wrapSub(cover.height, picture.height), 2));
+    const QPoint centred = centredPicturePlace();
+    placePictureAt(centred.x(), centred.y());
+}
+
+QPoint Composer::centredPicturePlace() const
+{
+    return QPoint(truncDiv(wrapSub(cover.width, picture.width), 2),
+                  truncDiv(wrapSub(cover.height, picture.height), 2));
+}
+
+QPoint Composer::pictureOffset() const
+{
+    const QPoint centred = centredPicturePlace();
+    return QPoint(wrapSub(picture.left, centred.x()), wrapSub(picture.top, centred.y()));
 }
 
 } // namespace quill

@@ -8,6 +8,7 @@
 #include "TransparentPixels.h"
 
 #include <QByteArray>
+#include <QPoint>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ public:
     // bottom kept in step; placePictureAt puts its top left corner at (left, top).
     void movePicture(int32_t dx, int32_t dy);
     void placePictureAt(int32_t left, int32_t top);
+    // Where the picture is from the place applySize centres it on: the
+    // offsets that composeCover moves it by to put it here (a preset's).
+    QPoint pictureOffset() const;
 
     // One whole composition, as a drag, a page step and the renderer run it:
     // the background, the shadow, then the caption, the picture and its reflection.
@@ -133,6 +137,8 @@ public:
     void drawReflection(const ImageRecord& img);
 
 private:
+    // The picture's top left corner when it is centred on the cover.
+    QPoint centredPicturePlace() const;
     // The record the caption is drawn on in this composition: a fresh copy of
     // the picture's pixels when there is a caption, the picture itself when
     // there is none (drawing nothing leaves the pixels as they are).

@@ -19,7 +19,7 @@ case $seconds in
   '' | *[!0-9]*) echo "usage: fuzz/run.sh [SECONDS] [TARGET...]" >&2; exit 2 ;;
 esac
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bmp_reader fuzz_picture_opener fuzz_any_picture fuzz_int_convert fuzz_composer fuzz_manifest)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_bmp_reader fuzz_picture_opener fuzz_any_picture fuzz_int_convert fuzz_composer fuzz_manifest fuzz_preset)
 
 build=build/fuzz
 settings=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUILLBOX_FUZZ=ON

@@ -1,5 +1,6 @@
 #include "CoverPlan.h"
 
+#include "CommandPreset.h"
 #include "FileName.h"
 #include "FileNameBytes.h"
 #include "Manifest.h"
@@ -28,9 +29,10 @@ QString shownLinkedPath(const QString& path)
     return shownFileName(fileNameFromBytes(linkedFileName(fileNameBytes(absoluteFilePath(path)))));
 }
 
-QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command)
+QList<PlannedCover> coversOnTheCommandLine(const ParsedCommand& command,
+                                           const RenderRequest& request)
 {
-    PlannedCover defaults{command.request, command.format, QStringLiteral("sample"), QString()};
+    PlannedCover defaults{request, command.format, QStringLiteral("sample"), QString(), {}};
     if (command.pictures.size() > 1 && !holdsCoverPlaceholder(command.request.output))
         throw PlanProblem{QStringLiteral(
             "with several pictures the output must hold {name} or {index}, as in -o {name}.bmp")};
@@ -158,15 +160,33 @@ QString writtenOver(const QString& output, const QString& file)
     return QStringLiteral("to %1, which is %2").arg(output, file);
 }
 
+// The keys of a file the run reads, if it names one.
+QList<QByteArray> identityKeysOf(const std::optional<QString>& path)
+{
+    return path ? fileIdentityKeys(*path) : QList<QByteArray>();
+}
+
+// The keys of the file a run writes to: standard output counts as the file
+// behind it.
+QList<QByteArray> outputIdentityKeys(const QString& output)
+{
+    return output == StandardStreamName ? descriptorIdentityKeys(STDOUT_FILENO)
+                                        : fileIdentityKeys(output);
+}
+
 // No cover may replace a file the run reads (a picture, its own included,
-// standard input when it is a file, or the manifest) nor another cover, by
-// whatever name: compared by the files' identities (SameFile.h), standard
-// output by the file it writes to.
-void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<QString>& manifest)
+// standard input when it is a file, the manifest or a preset) nor another
+// cover, by whatever name: compared by the files' identities (SameFile.h),
+// standard output by the file it writes to.
+void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<QString>& manifest,
+                         const std::optional<QString>& preset)
 {
     checkStandardInputIsReadOnce(covers);
-    const QList<QByteArray> manifestKeys =
-        manifest ? fileIdentityKeys(*manifest) : QList<QByteArray>();
+    const QList<QByteArray> manifestKeys = identityKeysOf(manifest);
+    const QList<QByteArray> presetKeys = identityKeysOf(preset);
+    QHash<QByteArray, qsizetype> entryPresets;
+    for (qsizetype i = 0; i < covers.size(); ++i)
+        noteFile(identityKeysOf(covers[i].preset), i, entryPresets);
     QList<QList<QByteArray>> pictureKeys(covers.size());
     QHash<QByteArray, qsizetype> pictures;
     for (qsizetype i = 0; i < covers.size(); ++i) {
@@ -195,12 +215,21 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
             noteFile(keys, i, outputs);
         }
         // Standard output written over a file the run reads counts as that file.
-        const QList<QByteArray> keys = toStandardOutput ? descriptorIdentityKeys(STDOUT_FILENO)
-                                                        : fileIdentityKeys(request.output);
+        const QList<QByteArray> keys = outputIdentityKeys(request.output);
         if (sharesAKey(keys, manifestKeys))
             throw PlanProblem{
                 QStringLiteral("%1 would be written %2, the manifest")
                     .arg(cover, writtenOver(shownOutput(request.output), shownPath(*manifest)))};
+        if (sharesAKey(keys, presetKeys))
+            throw PlanProblem{
+                QStringLiteral("%1 would be written %2, the preset")
+                    .arg(cover, writtenOver(shownOutput(request.output), shownPath(*preset)))};
+        const qsizetype presetOf = coverNamedBy(keys, entryPresets);
+        if (presetOf >= 0)
+            throw PlanProblem{QStringLiteral("%1 would be written %2, the preset of cover %3")
+                                  .arg(cover, writtenOver(shownOutput(request.output),
+                                                          shownPath(*covers[presetOf].preset)))
+                                  .arg(presetOf + 1)};
         if (sharesAKey(keys, pictureKeys[i]))
             throw PlanProblem{QStringLiteral("%1 would be written %2, its own picture")
                                   .arg(cover, writtenOver(shownOutput(request.output),
@@ -232,30 +261,39 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
     }
 }
 
+// The command line's settings, its preset under its options.
+RenderRequest requestWithPreset(const ParsedCommand& command)
+{
+    RenderRequest request = command.request;
+    const QString problem = takeCommandPreset(request, command);
+    if (!problem.isEmpty())
+        throw PlanProblem{problem};
+    return request;
+}
+
 } // namespace
 
 CoverPlan planCovers(const ParsedCommand& command)
 {
     CoverPlan plan;
     try {
+        if (command.manifest && !command.pictures.isEmpty())
+            throw PlanProblem{QStringLiteral("pictures are named in the manifest, not beside it")};
+        const RenderRequest request = requestWithPreset(command);
         if (command.manifest) {
-            if (!command.pictures.isEmpty())
-                throw PlanProblem{
-                    QStringLiteral("pictures are named in the manifest, not beside it")};
-            const ManifestReading reading =
-                readManifest(*command.manifest,
-                             PlannedCover{command.request, command.format, QString(), QString()});
+            const ManifestReading reading = readManifest(
+                *command.manifest, PlannedCover{request, command.format, QString(), QString(), {}});
             if (!reading.problem.isEmpty())
                 throw PlanProblem{reading.problem};
             plan.covers = reading.covers;
             plan.batch = true;
         } else {
-            plan.covers = coversOnTheCommandLine(command);
+            plan.covers = coversOnTheCommandLine(command, request);
             plan.batch = plan.covers.size() > 1;
         }
         giveEachItsOutput(plan.covers, command.manifest);
         checkTheSettings(plan, command);
-        checkTheCoversApart(plan.covers, command.manifest);
+        checkTheCoversApart(plan.covers, command.manifest, command.preset);
         // Every cover would fail alone, after all of them were made. A single
         // cover fails as the wizard's save does.
         if (plan.batch) {
@@ -265,6 +303,26 @@ CoverPlan planCovers(const ParsedCommand& command)
         }
     } catch (const PlanProblem& problem) {
         plan.covers.clear();
+        plan.problem = problem.text;
+    }
+    return plan;
+}
+
+PresetPlan planPresetSave(const ParsedCommand& command)
+{
+    PresetPlan plan;
+    try {
+        const RenderRequest request = requestWithPreset(command);
+        if (const std::optional<SettingProblem> problem = settingProblem(request))
+            throw PlanProblem{
+                QStringLiteral("option --%1: %2").arg(problem->option, problem->message)};
+        const QString output = *command.savePreset;
+        if (sharesAKey(outputIdentityKeys(output), identityKeysOf(command.preset)))
+            throw PlanProblem{
+                QStringLiteral("the preset would be written %1, the preset it is read from")
+                    .arg(writtenOver(shownOutput(output), shownPath(*command.preset)))};
+        plan.look = lookOfRequest(request);
+    } catch (const PlanProblem& problem) {
         plan.problem = problem.text;
     }
     return plan;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlannedCover.h"
+#include "Preset.h"
 #include "RenderOptions.h"
 
 #include <QList>
@@ -26,7 +27,21 @@ struct CoverPlan {
 // picture, which would make the result depend on the order the jobs run in;
 // with several covers, an output in a folder that is not there
 // (OutputFolders.h).
-// Throws Failure when the manifest cannot be read.
+// The command line's --preset lies under its options (takeCommandPreset),
+// and a preset's problem stops the run; no cover is written over a preset.
+// Throws Failure when the manifest or a preset cannot be read.
 CoverPlan planCovers(const ParsedCommand& command);
+
+// The look that --save-preset writes, or what stops it.
+struct PresetPlan {
+    PresetLook look;
+    QString problem; // a usage error: nothing may be written
+};
+
+// The command line's look, its --preset under its options, for
+// --save-preset: refused when a setting could make no cover (settingProblem)
+// or when the preset would be written over the preset it is read from.
+// Throws Failure when the preset cannot be read.
+PresetPlan planPresetSave(const ParsedCommand& command);
 
 } // namespace quill

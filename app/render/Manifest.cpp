@@ -1,19 +1,21 @@
 #include "Manifest.h"
 
+#include "CommandPreset.h"
 #include "Failure.h"
 #include "FileBytes.h"
 #include "FileName.h"
 #include "FileNameBytes.h"
 #include "Messages.h"
 #include "PictureBytes.h"
+#include "PresetFile.h"
 #include "RenderOptions.h"
+#include "SettingJson.h"
 #include "SystemReason.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLocale>
-#include <cmath>
 
 namespace quill {
 namespace {
@@ -42,45 +44,6 @@ QString folderOf(const QString& path)
     if (slash < 0)
         return QStringLiteral(".");
     return slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-// "line L, column C" of a byte offset, both from 1; columns count characters.
-QString positionOf(const QByteArray& bytes, qsizetype offset)
-{
-    const QByteArray before = bytes.left(offset);
-    const qsizetype lineStart = before.lastIndexOf('\n') + 1;
-    return QStringLiteral("line %1, column %2")
-        .arg(before.count('\n') + 1)
-        .arg(QString::fromUtf8(before.mid(lineStart)).size() + 1);
-}
-
-// A number as the option's text: whole numbers in full ("1024", not "1.024e+03").
-QString numberText(double value)
-{
-    if (std::trunc(value) == value && std::abs(value) < 9.0e18)
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-QString typeName(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("a boolean");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("a string");
-    case QJsonValue::Array:
-        return QStringLiteral("an array");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("nothing");
 }
 
 // "\uXXXX" for a code unit, as JSON writes it.
@@ -112,16 +75,28 @@ QString surrogateProblem(const QString& text)
     return QString();
 }
 
+const QString PresetKey = QStringLiteral("preset");
+
+// The presets a manifest's entries name, each read once, by its full name.
+using PresetReadings = QHash<QString, PresetReading>;
+
 class EntryReader {
 public:
-    EntryReader(const QString& folder, const PlannedCover& defaults, int number)
-        : folder_(folder), cover_(defaults), number_(number)
+    EntryReader(const QString& folder, const PlannedCover& defaults, int number,
+                PresetReadings& presets)
+        : folder_(folder), cover_(defaults), number_(number), presets_(presets)
     {}
 
     PlannedCover read(const QJsonObject& entry)
     {
-        for (auto it = entry.begin(); it != entry.end(); ++it)
-            take(it.key(), it.value());
+        // The entry's own keys lie over its preset, wherever it stands among them.
+        const auto preset = entry.constFind(PresetKey);
+        if (preset != entry.constEnd())
+            take(PresetKey, *preset);
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() != PresetKey)
+                take(it.key(), it.value());
+        }
         return cover_;
     }
 
@@ -135,7 +110,7 @@ private:
     QString pathText(const QString& key, const QJsonValue& value) const
     {
         if (!value.isString())
-            wrong(key, QStringLiteral("a path is a string, not %1").arg(typeName(value)));
+            wrong(key, QStringLiteral("a path is a string, not %1").arg(jsonTypeName(value)));
         const QString path = value.toString();
         if (path.isEmpty())
             wrong(key, QStringLiteral("a path is not empty"));
@@ -167,13 +142,17 @@ private:
             cover_.request.picturePath = pathIn(key, value);
             return;
         }
+        if (key == PresetKey) {
+            takePreset(key, value);
+            return;
+        }
         const std::optional<CoverOptionKind> kind = coverOptionKind(key);
         if (!kind)
             throw ManifestProblem{
                 QStringLiteral("entry %1: unknown key \"%2\"").arg(number_).arg(key)};
         if (*kind == CoverOptionKind::Flag) {
             if (!value.isBool())
-                wrong(key, QStringLiteral("takes true or false, not %1").arg(typeName(value)));
+                wrong(key, QStringLiteral("takes true or false, not %1").arg(jsonTypeName(value)));
             setCoverFlag(cover_.request, key, value.toBool());
             return;
         }
@@ -183,21 +162,39 @@ private:
             // they are replaced, so that braces in the folder's name are its own.
             text = pathText(key, value);
             cover_.outputFolder = isRelative(text) ? folder_ : QString();
-        } else if (value.isString()) {
-            text = value.toString();
-        } else if (value.isDouble()) {
-            text = numberText(value.toDouble());
+        } else if (const std::optional<QString> setting = settingTextOfJson(value)) {
+            text = *setting;
         } else {
-            wrong(key, QStringLiteral("takes a string or a number, not %1").arg(typeName(value)));
+            wrong(key,
+                  QStringLiteral("takes a string or a number, not %1").arg(jsonTypeName(value)));
         }
         const QString problem = setCoverValue(cover_.request, cover_.format, key, text);
         if (!problem.isEmpty())
             wrong(key, problem);
     }
 
+    // Every entry starts from the same defaults, so a preset read once reads
+    // the same for each entry that names it.
+    void takePreset(const QString& key, const QJsonValue& value)
+    {
+        if (pathText(key, value) == StandardStreamName)
+            wrong(key, QStringLiteral("a preset is a file, not standard input"));
+        const QString path = pathIn(key, value);
+        auto reading = presets_.constFind(path);
+        if (reading == presets_.constEnd())
+            reading = presets_.insert(path, readPresetFile(path, lookOfRequest(cover_.request)));
+        if (!reading->problem.isEmpty())
+            wrong(key, reading->problem);
+        cover_.request.fields = reading->look.fields;
+        cover_.request.offsetX = reading->look.offsetX;
+        cover_.request.offsetY = reading->look.offsetY;
+        cover_.preset = path;
+    }
+
     const QString folder_;
     PlannedCover cover_;
     int number_;
+    PresetReadings& presets_;
 };
 
 QList<PlannedCover> coversIn(const QByteArray& bytes, const QString& folder,
@@ -206,22 +203,23 @@ QList<PlannedCover> coversIn(const QByteArray& bytes, const QString& folder,
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ManifestProblem{positionOf(bytes, error.offset) + QStringLiteral(": ") +
+        throw ManifestProblem{jsonPosition(bytes, error.offset) + QStringLiteral(": ") +
                               error.errorString()};
     if (!document.isArray())
         throw ManifestProblem{QStringLiteral("not a JSON array of objects, one per cover")};
     const QJsonArray entries = document.array();
     QList<PlannedCover> covers;
+    PresetReadings presets;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const int number = int(i + 1);
         if (!entries[i].isObject())
             throw ManifestProblem{QStringLiteral("entry %1 is %2, not an object")
                                       .arg(number)
-                                      .arg(typeName(entries[i]))};
+                                      .arg(jsonTypeName(entries[i]))};
         PlannedCover cover = defaults;
         cover.request.picturePath.reset();
         cover.label = QStringLiteral("sample");
-        covers << EntryReader(folder, cover, number).read(entries[i].toObject());
+        covers << EntryReader(folder, cover, number, presets).read(entries[i].toObject());
     }
     return covers;
 }

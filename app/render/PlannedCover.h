@@ -15,6 +15,8 @@ struct PlannedCover {
     // The folder a relative output is taken from once its fields are
     // replaced (a manifest's); empty: the current folder.
     QString outputFolder;
+    // The preset a manifest entry names, joined to the manifest's folder.
+    std::optional<QString> preset;
 };
 
 // How messages name the cover at `index` of a run (from 0): "cover 3

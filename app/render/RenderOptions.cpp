@@ -138,6 +138,33 @@ void applyCoverValue(RenderRequest& request, std::optional<CoverFormat>& format,
     request.format = coverFormatFor(request.output, format).value_or(CoverFormat::Bmp);
 }
 
+// A file named by an option that reads or writes one: not empty; for reading, not "-".
+QString fileOption(ArgumentReader& reader, const QString& name,
+                   const std::optional<QString>& inlineValue, bool reading)
+{
+    const QString path = reader.value(name, inlineValue);
+    if (path.isEmpty())
+        throw UsageError{QStringLiteral("option %1 needs a file name").arg(name)};
+    if (reading && path == StandardStreamName)
+        throw UsageError{QStringLiteral("option %1 reads a file, not standard input").arg(name)};
+    return path;
+}
+
+// --save-preset writes a look and renders nothing: what would be rendered,
+// or how, has no place beside it.
+void checkSavingAPreset(const ParsedCommand& command, const QString& outputChoice)
+{
+    const QString save = QStringLiteral("--save-preset writes the look and renders nothing");
+    if (!command.pictures.isEmpty())
+        throw UsageError{save + QStringLiteral(", so it takes no picture")};
+    if (command.manifest)
+        throw UsageError{save + QStringLiteral(", so it takes no --manifest")};
+    if (!outputChoice.isEmpty())
+        throw UsageError{save + QStringLiteral(", and %1 says how a cover is written, which "
+                                               "is no part of a look")
+                                    .arg(outputChoice)};
+}
+
 int jobCount(const QString& value)
 {
     bool ok = false;
@@ -291,9 +318,16 @@ QString renderUsage()
         "      --fit-picture WxH    scale a picture larger than W × H down to fit it,\n"
         "                           keeping its proportions (area averaging)\n"
         "      --no-credit          leave out the credit line\n"
+        "      --preset FILE        take the settings above and --offset from a preset,\n"
+        "                           a JSON object as --save-preset writes it; options\n"
+        "                           given here override it, before or after it\n"
+        "      --save-preset FILE   write the settings of this command line, its\n"
+        "                           --preset's included, as a preset (- for standard\n"
+        "                           output), and render nothing\n"
         "      --manifest FILE      the covers to make, from a JSON array of objects, one\n"
-        "                           per cover: \"picture\", \"output\" and any option above\n"
-        "                           without its dashes; the options given here are the\n"
+        "                           per cover: \"picture\", \"output\", \"preset\" and any\n"
+        "                           option above without its dashes (an entry's own keys\n"
+        "                           override its preset); the options given here are the\n"
         "                           defaults of every cover\n"
         "      --jobs N             covers rendered at once (default: one per core)\n"
         "  -h, --help               show this help\n"
@@ -307,6 +341,12 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
     RenderRequest& request = command.request;
     ArgumentReader reader(arguments);
     bool outputNamed = false;
+    // The first option given that says how a cover is written.
+    QString outputChoice;
+    const auto noteOutputChoice = [&outputChoice](const QString& name) {
+        if (outputChoice.isEmpty())
+            outputChoice = name;
+    };
     try {
         while (!reader.atEnd()) {
             QString name;
@@ -334,27 +374,41 @@ ParsedCommand parseRenderArguments(const QStringList& arguments)
             if (name == QLatin1String("--no-credit")) {
                 takeNoValue(name, inlineValue);
                 request.credit = false;
+                noteOutputChoice(name);
                 continue;
             }
             if (name == QLatin1String("--manifest")) {
-                command.manifest = reader.value(name, inlineValue);
-                if (command.manifest->isEmpty())
-                    throw UsageError{QStringLiteral("option %1 needs a file name").arg(name)};
+                command.manifest = fileOption(reader, name, inlineValue, false);
+                continue;
+            }
+            if (name == QLatin1String("--preset")) {
+                command.preset = fileOption(reader, name, inlineValue, true);
+                continue;
+            }
+            if (name == QLatin1String("--save-preset")) {
+                command.savePreset = fileOption(reader, name, inlineValue, false);
                 continue;
             }
             if (name == QLatin1String("--jobs")) {
                 command.jobs = jobCount(reader.value(name, inlineValue));
+                noteOutputChoice(name);
                 continue;
             }
             if (isCoverValueOption(name)) {
                 applyCoverValue(request, command.format, name, reader.value(name, inlineValue));
                 outputNamed = outputNamed || isOutputOption(name);
+                if (settingOfOption(name) || name == QLatin1String("--offset"))
+                    command.settingsGiven << name.mid(2);
+                else
+                    noteOutputChoice(name);
                 continue;
             }
             if (name.startsWith(QLatin1Char('-')) && name != StandardStreamName)
                 throw UsageError{QStringLiteral("unknown option %1").arg(name)};
             command.pictures << name;
         }
+        if (command.savePreset)
+            checkSavingAPreset(command, outputChoice);
     } catch (const UsageError& error) {
         command.action = ParsedCommand::Action::UsageError;
         command.problem = error.problem;

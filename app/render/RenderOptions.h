@@ -18,7 +18,12 @@ struct ParsedCommand {
     QStringList pictures;              // in the order given
     std::optional<QString> manifest;   // --manifest
     std::optional<int> jobs;           // --jobs
-    QString problem;                   // for UsageError: what was wrong, one line
+    std::optional<QString> preset;     // --preset: the look under the options
+    std::optional<QString> savePreset; // --save-preset: where the look goes, nothing rendered
+    // The settings that options gave, by name ("width", "top", "offset"):
+    // a preset changes the others.
+    QStringList settingsGiven;
+    QString problem; // for UsageError: what was wrong, one line
 };
 
 // Parses the renderer's arguments (without the program name). Setting values,
@@ -30,7 +35,9 @@ struct ParsedCommand {
 // unless --format is given; a name that names no format, or another one,
 // leaves its format there for planCovers to refuse once the output is
 // expanded. Without -o the output is defaultCoverOutput of the format asked
-// for.
+// for. --preset and --save-preset name files, standard input never;
+// --save-preset renders nothing, so it takes no picture, manifest or
+// option that says how a cover is written.
 ParsedCommand parseRenderArguments(const QStringList& arguments);
 
 // The options that set up one cover, named without their dashes as a

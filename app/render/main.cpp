@@ -2,6 +2,7 @@
 
 #include "BatchProgress.h"
 #include "BatchRun.h"
+#include "CommandPreset.h"
 #include "CoverPlan.h"
 #include "EmbeddedFonts.h"
 #include "ExitSignals.h"
@@ -171,6 +172,13 @@ int run(const quill::ParsedCommand& command, char* programName)
         return usageError(command.problem);
     case quill::ParsedCommand::Action::Render:
         break;
+    }
+    if (command.savePreset) {
+        const quill::PresetPlan preset = quill::planPresetSave(command);
+        if (!preset.problem.isEmpty())
+            return usageError(preset.problem);
+        printNotes(quill::writeCommandPreset(*command.savePreset, preset.look));
+        return 0;
     }
     // Everything that can be wrong between the covers is found before any is rendered.
     const quill::CoverPlan plan = quill::planCovers(command);

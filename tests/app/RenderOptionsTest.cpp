@@ -131,6 +131,16 @@ TEST(RenderOptions, UsageErrors)
         {"--fit-picture", "axb"},
         {"--fit-picture", "1x2x3"},
         {"--fit-picture", "800X600"},
+        {"--preset"},
+        {"--preset", ""},
+        {"--preset", "-"},
+        {"--save-preset", ""},
+        {"--save-preset", "p.json", "a.jpg"},
+        {"--save-preset", "p.json", "--manifest", "m.json"},
+        {"-o", "a.bmp", "--save-preset", "p.json"},
+        {"--save-preset", "-", "--format", "png"},
+        {"--jobs", "2", "--save-preset", "-"},
+        {"--save-preset", "-", "--background", "opaque"},
     };
     for (const QStringList& args : cases) {
         const ParsedCommand c = parseRenderArguments(args);
@@ -149,4 +159,17 @@ TEST(RenderOptions, OffsetPartsAreConvertedOnlyWhenThePictureMoves)
     ASSERT_EQ(c.action, Action::Render);
     EXPECT_EQ(c.request.offsetX, "1");
     EXPECT_EQ(c.request.offsetY, "2a");
+}
+
+TEST(RenderOptions, APresetKnowsWhichSettingsTheOptionsGave)
+{
+    const ParsedCommand c = parse({"--top", "1,2,3", "--preset", "a.json", "-o", "x.png",
+                                   "--offset=1,2", "--preset=p.json", "--caption", "", "pic.bmp"});
+    ASSERT_EQ(c.action, Action::Render) << c.problem.toStdString();
+    EXPECT_EQ(c.preset, "p.json");
+    EXPECT_EQ(c.savePreset, std::nullopt);
+    EXPECT_EQ(c.settingsGiven, (QStringList{"top", "offset", "caption"}));
+    const ParsedCommand save = parse({"--save-preset", "-", "--width", "9"});
+    ASSERT_EQ(save.action, Action::Render) << save.problem.toStdString();
+    EXPECT_EQ(save.savePreset, "-");
 }

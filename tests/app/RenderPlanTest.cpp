@@ -444,3 +444,55 @@ TEST_F(RenderPlan, ACoverWithoutRowsIsRefusedBeforeAnyIsRendered)
                       {msg::renderUsageError("m.json: " + c.problem) + QLatin1Char('\n')});
     }
 }
+
+TEST_F(RenderPlan, APresetTheRunReadsIsNeverWrittenOver)
+{
+    writeFile(path("look.json"), R"({"quillbox-preset": 1, "width": 320})");
+    symlink("look.json", "link.json");
+    hardLink("look.json", "hard.json");
+    const QString look = path("look.json");
+    struct Case {
+        QStringList args;
+        QByteArray manifest; // written to m.json when not empty
+        QString refusal;
+    };
+    const Case cases[] = {
+        {{"--preset", "look.json", "-o", "look.json", "--format", "bmp"},
+         {},
+         "the cover would be written over " + look + ", the preset"},
+        {{"--preset", "link.json", "-o", "hard.json", "--format", "bmp"},
+         {},
+         "the cover would be written to " + path("hard.json") + ", which is " + path("link.json") +
+             ", the preset"},
+        {{"--manifest", "m.json"},
+         R"([{"preset": "look.json", "output": "x.bmp"}, {"output": "look.json", "format": "bmp"}])",
+         "cover 2 would be written over " + look + ", the preset of cover 1"},
+        {{"--preset", "look.json", "--save-preset", "hard.json"},
+         {},
+         "the preset would be written to " + path("hard.json") + ", which is " + look +
+             ", the preset it is read from"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        if (!c.manifest.isEmpty())
+            writeFile(path("m.json"), c.manifest);
+        expectRefused(c.args, {msg::renderUsageError(c.refusal) + QLatin1Char('\n')});
+    }
+    // Standard output that is the preset's file.
+    RenderLaunch intoLook;
+    intoLook.standardOutput = look;
+    const QByteArray before = readFile(look);
+    const RenderRun run = render({"--preset", "look.json", "--save-preset", "-"}, intoLook);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err,
+              msg::renderUsageError("the preset would be written to standard output, which is " +
+                                    look + ", the preset it is read from") +
+                  QLatin1Char('\n'));
+    EXPECT_EQ(readFile(look), before);
+    // Any other file is replaced whole, its earlier bytes kept until then.
+    writeFile(path("other.json"), "an earlier look");
+    const RenderRun other = render({"--preset", "look.json", "--save-preset", "other.json"});
+    EXPECT_EQ(other.exitCode, 0) << other.err.toStdString();
+    EXPECT_TRUE(readFile(path("other.json")).contains("\"width\": 320,"));
+    EXPECT_EQ(entriesOf(dir.path()).filter(".quillbox"), QStringList());
+}
