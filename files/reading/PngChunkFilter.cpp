@@ -32,9 +32,16 @@ void PngChunkFilter::skipUnusedChunks()
     while (data_.size() - at_ >= 8) {
         const char* chunk = data_.constData() + at_;
         const qint64 span = ChunkFrameBytes + qFromBigEndian<quint32>(chunk);
-        if (span > data_.size() - at_ || !isUnused(chunk + 4)) {
+        const bool cut = span > data_.size() - at_;
+        if (!isUnused(chunk + 4)) {
             keptUntil_ = at_ + std::min(span, qint64(data_.size() - at_));
             return;
+        }
+        if (cut) {
+            // A file cut inside a chunk no pixel uses ends where that chunk
+            // begins: libspng would first allocate the whole length it claims.
+            at_ = data_.size();
+            break;
         }
         at_ += span;
     }

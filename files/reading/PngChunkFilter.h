@@ -10,8 +10,9 @@ namespace quill {
 // profiles, Exif, unknown chunks). Those can be bombs of compressed zeros,
 // and libspng 0.7 keeps every text or profile chunk it inflates whatever its
 // chunk limits say, so it never sees them. The signature, the header chunk,
-// the critical chunks, tRNS and a chunk whose length runs past the end pass
-// as they are, for libspng to judge.
+// the critical chunks and tRNS pass as they are, for libspng to judge, also
+// when their length runs past the end; an unused chunk that does ends the
+// data, since libspng would allocate the length it claims before reading it.
 class PngChunkFilter {
 public:
     // ASSUMPTION: `data` outlives the filter.

@@ -1,6 +1,7 @@
 #include "PngDecoder.h"
 
 #include "Messages.h"
+#include "PngChunkFilter.h"
 #include "PngFixtures.h"
 #include "QtFormatPicture.h"
 #include "TestFiles.h"
@@ -143,6 +144,28 @@ TEST(PngDecoder, DataEndingInItsHeadersIsAReadErrorInItsPixelsAPartialPicture)
               QByteArray(120, '\0'));
     // Without its end chunk it is whole.
     EXPECT_TRUE(samePixels(opened(png.left(png.size() - 12)), whole));
+}
+
+TEST(PngDecoder, AFileCutInAChunkNoPixelUsesEndsWhereThatChunkBegins)
+{
+    // What is left of a text chunk that claims 1.7 GB: libspng would take
+    // the memory it claims before finding the file cut.
+    const QByteArray cutText = QByteArray::fromHex("67414d41") + "tEXtTitle\0Cover";
+    PngSpec spec;
+    spec.width = 9;
+    spec.height = 7;
+    const QByteArray png = makePng(spec);
+    const qsizetype headerEnds = 8 + 8 + 13 + 4;
+    const QByteArray cutAfterHeader = png.left(headerEnds) + cutText;
+    PngChunkFilter filter(cutAfterHeader);
+    QByteArray passed(headerEnds, '\0');
+    EXPECT_TRUE(filter.read(passed.data(), size_t(headerEnds)));
+    EXPECT_EQ(passed, png.left(headerEnds));
+    char more = 0;
+    EXPECT_FALSE(filter.read(&more, 1));
+    EXPECT_EQ(failureOf([&] { opened(png.left(headerEnds) + cutText); }), msg::streamReadError());
+    // After the image data it leaves the whole picture, as a missing end chunk does.
+    EXPECT_TRUE(samePixels(opened(png.left(png.size() - 12) + cutText), opened(png)));
 }
 
 TEST(PngDecoder, TheTransparentColorIsAskedForOnlyWhenAPixelNeedsIt)
