@@ -106,15 +106,6 @@ void checkStandardInputIsReadOnce(const QList<PlannedCover>& covers)
     }
 }
 
-bool sharesAKey(const QList<QByteArray>& keys, const QList<QByteArray>& others)
-{
-    for (const QByteArray& key : keys) {
-        if (others.contains(key))
-            return true;
-    }
-    return false;
-}
-
 // The first cover in `files` that one of `keys` names, or -1.
 qsizetype coverNamedBy(const QList<QByteArray>& keys, const QHash<QByteArray, qsizetype>& files)
 {
@@ -197,11 +188,11 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
         // Standard output written over a file the run reads counts as that file.
         const QList<QByteArray> keys = toStandardOutput ? descriptorIdentityKeys(STDOUT_FILENO)
                                                         : fileIdentityKeys(request.output);
-        if (sharesAKey(keys, manifestKeys))
+        if (sharesIdentityKey(keys, manifestKeys))
             throw PlanProblem{
                 QStringLiteral("%1 would be written %2, the manifest")
                     .arg(cover, writtenOver(shownOutput(request.output), shownPath(*manifest)))};
-        if (sharesAKey(keys, pictureKeys[i]))
+        if (sharesIdentityKey(keys, pictureKeys[i]))
             throw PlanProblem{QStringLiteral("%1 would be written %2, its own picture")
                                   .arg(cover, writtenOver(shownOutput(request.output),
                                                           shownPicture(*request.picturePath)))};
