@@ -345,6 +345,8 @@ TEST(ErrorBox, NeverWiderThanTheWindowWithTheWholeTextWrappedAndCopyable)
         EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
         EXPECT_LE(view->document()->size().width(), view->viewport()->width());
         EXPECT_LE(view->document()->size().height(), view->viewport()->height());
+        // ...and no room is left below it.
+        EXPECT_LE(view->viewport()->height(), view->document()->size().height() + 1);
         EXPECT_GT(view->document()->documentLayout()->documentSize().height(),
                   2 * view->fontMetrics().height());
 
@@ -368,4 +370,6 @@ TEST(ErrorBox, NeverWiderThanTheWindowWithTheWholeTextWrappedAndCopyable)
     EXPECT_LT(box->width(), 480);
     EXPECT_EQ(box->textView()->document()->lineCount(), 1);
     EXPECT_LE(box->textView()->document()->size().height(), box->textView()->viewport()->height());
+    EXPECT_LE(box->textView()->viewport()->height(),
+              box->textView()->document()->size().height() + 1);
 }

@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quill {
 
@@ -20,11 +22,14 @@ constexpr int ProgramWindowWidth = 640;
 // Narrower boxes look like a misplaced tooltip.
 constexpr int MinTextWidth = 200;
 
-// The height of the text at `width` pixels, margins included.
-int textHeight(QTextEdit& view, int width)
+// The height of the view's text laid out `width` pixels wide, margins
+// included: measured on a copy, since the view lays its own document out at
+// its width of the moment.
+int textHeight(const QTextEdit& view, int width)
 {
-    view.document()->setTextWidth(width);
-    return int(std::ceil(view.document()->size().height()));
+    const std::unique_ptr<QTextDocument> copy(view.document()->clone());
+    copy->setTextWidth(width);
+    return int(std::ceil(copy->size().height()));
 }
 
 } // namespace
