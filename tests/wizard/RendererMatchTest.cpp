@@ -108,8 +108,11 @@ TEST_F(RendererMatchTest, ACoverSavedInEachFormatIsTheRenderersFile)
         const char* name;
         const char* magic;
     } formats[] = {
-        {"cover.png", "\x89PNG"}, {"cover.jpg", "\xff\xd8\xff"}, {"cover.JPEG", "\xff\xd8\xff"},
-        {"cover.webp", "RIFF"},    {"cover", "BM"},
+        {"cover.png", "\x89PNG"},
+        {"cover.jpg", "\xff\xd8\xff"},
+        {"cover.JPEG", "\xff\xd8\xff"},
+        {"cover.webp", "RIFF"},
+        {"cover", "BM"},
     };
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
