@@ -16,7 +16,10 @@ namespace quill::test {
 // empty queue is a test failure and answers as if cancelled.
 class ScriptedDialogs : public UserDialogs {
 public:
-    // Answers, taken in order; std::nullopt stands for Cancel.
+    // Answers, taken in order; std::nullopt stands for Cancel. A save answer
+    // that the dialog's check refuses is not returned: its refusal is
+    // recorded and the next answer taken, as a user who reads the refusal
+    // and chooses again in the dialog that stays open.
     void answerOpen(std::optional<QString> path) { openAnswers_.push_back(std::move(path)); }
     void answerSave(std::optional<QString> path) { saveAnswers_.push_back(std::move(path)); }
     void answerColor(std::optional<ColorRef> color) { colorAnswers_.push_back(color); }
@@ -30,10 +33,6 @@ public:
     std::function<void()> whileOpenShown;
     std::function<void()> whileSaveShown;
     std::function<void()> whileColorShown;
-
-    // A save answer that the dialog's check refuses is not returned: its
-    // refusal is recorded and the next answer taken, as a user who reads the
-    // refusal and chooses again in the dialog that stays open.
 
     // What was asked, in call order.
     int openCalls() const { return openCalls_; }
