@@ -25,10 +25,15 @@ class AnsweringDialogs : public UserDialogs {
 public:
     explicit AnsweringDialogs(QString picture) : picture_(std::move(picture)) {}
     std::optional<QString> openPicture() override { return picture_; }
-    std::optional<QString> savePicture(const QString&) override { return std::nullopt; }
+    std::optional<QString> savePicture(const QString&, const QString&,
+                                       const SaveNameCheck&) override
+    {
+        return std::nullopt;
+    }
     std::optional<ColorRef> pickColor(ColorRef) override { return std::nullopt; }
     void showError(const QString& text) override { failures << text; }
     void showNote(const QString&) override {}
+    bool askYesOrNo(const QString&) override { return true; }
 
     QStringList failures;
 

@@ -41,7 +41,7 @@ void closeOnTerminationSignals(MainWindow& window)
                 break;
             modal->close();
         }
-        window.exitWizard();
+        window.closeWithoutAsking();
     });
     struct sigaction action {};
     action.sa_handler = noteTerminationSignal;

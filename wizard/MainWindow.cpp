@@ -2,18 +2,23 @@
 
 #include "Backdrop.h"
 #include "FileName.h"
+#include "FileNameBytes.h"
 #include "PreviewFit.h"
 #include "WelcomePicture.h"
 #include "WindowManagerHints.h"
 #include "WizardSequence.h"
 
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -33,6 +38,19 @@ QString droppedFile(const QMimeData* data)
         return QString();
     return data->urls().front().toLocalFile();
 }
+
+// Qt answers a drag only with an action the source offered, so a source that
+// offers moving alone would be told that its file was moved, and may delete
+// it. The window only ever reads the file, so copying is always possible:
+// it is added to the window system's drag events before Qt reads them.
+class CopyAlwaysOffered : public QDropEvent {
+public:
+    static void offerCopy(QDropEvent& event)
+    {
+        // A member pointer formed here reaches the offered actions of any drop event.
+        event.*(&CopyAlwaysOffered::m_actions) |= Qt::CopyAction;
+    }
+};
 
 const QColor RedTint(255, 127, 127);
 const QColor GreenTint(127, 255, 127);
@@ -125,6 +143,7 @@ MainWindow::MainWindow(UserDialogs& dialogs, Gradient& gradient, QWidget* parent
     buildColorsPage();
     buildReflectionPage();
     buildShadowPage();
+    buildSavedPage();
     setTabOrders();
     nameComponents();
     nameFieldsForScreenReaders();
@@ -189,7 +208,8 @@ void MainWindow::nameComponents()
         {reflectionPanel, "Mirrors"},   {reflectionLengthLabel, "Label7"},
         {startShadingLabel, "Label8"},  {shadowPanel, "Shadows"},
         {shadowLengthLabel, "Label10"}, {shadowAngleLabel, "Label11"},
-        {shadowColorLabel, "Label14"},
+        {shadowColorLabel, "Label14"},  {savedPanel, "Saved"},
+        {savedFileLabel, "SavedFile"},
     };
     for (const auto& [widget, name] : names)
         widget->setObjectName(QLatin1String(name));
@@ -295,30 +315,64 @@ void MainWindow::buildShadowPage()
     setBase(shadowRedEdit, RedTint);
     setBase(shadowGreenEdit, GreenTint);
     setBase(shadowBlueEdit, BlueTint);
+}
+
+void MainWindow::buildSavedPage()
+{
+    savedPanel = new BevelPanel(Bevel::None, Bevel::Lowered, this);
+    savedFileLabel = new QLabel(savedPanel);
+    savedFileLabel->setGeometry(8, 10, PagePanelColumnWidth - 16, EditHeight);
 
     // Until a page shows them, the later panels wait hidden at the first one's place.
-    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel}) {
+    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel, savedPanel}) {
         panel->resize(PagePanelColumnWidth, panel->height());
         panel->hide();
     }
 }
 
+void MainWindow::showSavedFile(const QString& path)
+{
+    const QString prefix = QStringLiteral("Обложка сохранена: ");
+    const QString name = shownFileName(fileNameOf(path));
+    const QFontMetrics metrics(savedFileLabel->font());
+    const QString shown = metrics.elidedText(
+        name, Qt::ElideMiddle, savedFileLabel->width() - metrics.horizontalAdvance(prefix));
+    savedFileLabel->setText(prefix + shown);
+    savedFileLabel->setToolTip(shownFileName(path));
+}
+
 void MainWindow::setTabOrders()
 {
-    // The window's buttons, then each panel's controls, panels in page order;
-    // a colour label comes before its fields, so its dialog can be reached
-    // from the keyboard.
-    QWidget* const order[] = {
-        nextButton,         backButton,           exitButton,          openButton,
-        captionEdit,        coverWidthEdit,       coverHeightEdit,     topColorLabel,
-        topRedEdit,         topGreenEdit,         topBlueEdit,         bottomColorLabel,
-        bottomRedEdit,      bottomGreenEdit,      bottomBlueEdit,      transparentColorLabel,
-        transparentRedEdit, transparentGreenEdit, transparentBlueEdit, reflectionLengthEdit,
-        startShadingEdit,   shadowLengthEdit,     shadowColorLabel,    shadowRedEdit,
-        shadowGreenEdit,    shadowBlueEdit,       shadowAngleEdit,
+    // The order on screen: each page's panel from top to bottom, each row
+    // from left to right (a colour label before its fields, so that its
+    // dialog can be reached from the keyboard), then the buttons below from
+    // left to right. Tab skips the hidden panels and the disabled buttons.
+    const std::initializer_list<QWidget*> rows[] = {
+        {openButton},
+        {captionEdit},
+        {coverWidthEdit},
+        {coverHeightEdit},
+        {topColorLabel, topRedEdit, topGreenEdit, topBlueEdit},
+        {bottomColorLabel, bottomRedEdit, bottomGreenEdit, bottomBlueEdit},
+        {transparentColorLabel, transparentRedEdit, transparentGreenEdit, transparentBlueEdit},
+        {reflectionLengthEdit},
+        {startShadingEdit},
+        {shadowLengthEdit},
+        {shadowAngleEdit},
+        {shadowColorLabel, shadowRedEdit, shadowGreenEdit, shadowBlueEdit},
+        {exitButton, backButton, nextButton},
     };
-    for (size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(order[i - 1], order[i]);
+    QWidget* previous = nullptr;
+    for (const std::initializer_list<QWidget*>& row : rows) {
+        for (QWidget* control : row) {
+            if (previous != nullptr)
+                setTabOrder(previous, control);
+            previous = control;
+        }
+    }
+    // The first thing to do is to open a picture; "Выход" is not where a
+    // stray Enter should land.
+    openButton->setFocus();
 }
 
 void MainWindow::nameFieldsForScreenReaders()
@@ -378,7 +432,7 @@ void MainWindow::arrangeComponents(Gradient& gradient)
 
     placeFirstPage();
     picturePanel->show();
-    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel})
+    for (BevelPanel* panel : {sizePanel, colorsPanel, reflectionPanel, shadowPanel, savedPanel})
         panel->setGeometry(picturePanel->geometry());
 
     previewView->setGeometry(initialPreviewBox());
@@ -417,8 +471,9 @@ BevelPanel* MainWindow::pagePanel(Page page) const
         return reflectionPanel;
     case Page::Shadow:
         return shadowPanel;
-    case Page::Save:
     case Page::Saved:
+        return savedPanel;
+    case Page::Save:
         break;
     }
     return nullptr;
@@ -454,23 +509,67 @@ void MainWindow::exitWizard()
     close();
 }
 
-bool MainWindow::acceptsDrop(const QMimeData* data) const
+void MainWindow::closeWithoutAsking()
+{
+    closingUnasked_ = true;
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Asked once, whichever way the window is closed by the user.
+    if (!closingUnasked_ && mayClose_ && !mayClose_()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool MainWindow::takeDropAsCopy(QDropEvent* event) const
 {
     // Pictures are opened on the first page only, as with "Открыть изображение".
-    return picturePanel->isVisibleTo(this) && !droppedFile(data).isEmpty();
+    if (!picturePanel->isVisibleTo(this) || droppedFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return false;
+    }
+    // The window only reads the file: a source told that it was moved may
+    // delete it, so the answer is a copy whatever the source offers.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // The window system's drags reach the window's handle before its widgets.
+    if (QWindow* handle = windowHandle())
+        handle->installEventFilter(this);
+    QWidget::showEvent(event);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == windowHandle() &&
+        (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop))
+        CopyAlwaysOffered::offerCopy(*static_cast<QDropEvent*>(event));
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (acceptsDrop(event->mimeData()))
-        event->acceptProposedAction();
+    takeDropAsCopy(event);
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeDropAsCopy(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    if (!acceptsDrop(event->mimeData()))
+    if (!takeDropAsCopy(event))
         return;
-    event->acceptProposedAction();
     const QString path = droppedFile(event->mimeData());
     QMetaObject::invokeMethod(
         this, [this, path] { emit pictureDropped(path); }, Qt::QueuedConnection);

@@ -15,8 +15,12 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 
-class QMimeData;
+class QCloseEvent;
+class QDropEvent;
+class QLabel;
+class QShowEvent;
 
 namespace quill {
 
@@ -73,14 +77,24 @@ public:
     // moving only.
     void showCentred();
 
-    // Closes the window, which ends the event loop; nothing is asked.
+    // "Выход": closes the window as its frame's close box does, which ends
+    // the event loop once the question before closing, if any, lets it.
     void exitWizard();
+    // Closes the window without asking anything (an ending signal).
+    void closeWithoutAsking();
+    // Asked before "Выход" or the close box closes the window: whether it
+    // may close. Not asked by closeWithoutAsking.
+    void setCloseQuestion(std::function<bool()> mayClose) { mayClose_ = std::move(mayClose); }
+
+    // The Saved page says where the cover went: the file's name, and its
+    // whole path as the tooltip.
+    void showSavedFile(const QString& path);
 
     // The preview of the cover, which dragging moves the picture in.
     PreviewView* preview() const { return previewView; }
     // The height of the title line, which the preview's fit leaves free.
     int titleLineHeight() const { return titleLabel->height(); }
-    // The page's own panel; null for the pages that have none (Save, Saved).
+    // The page's own panel; null for the page that has none (Save).
     BevelPanel* pagePanel(Page page) const;
     // The picture area shows the cover's preview, or the welcome picture.
     void showCoverPreview(bool shown);
@@ -106,16 +120,23 @@ signals:
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool acceptsDrop(const QMimeData* data) const;
+    // Takes a drag of one local file while the first page shows, always as a
+    // copy; ignores any other. Whether it took it.
+    bool takeDropAsCopy(QDropEvent* event) const;
     void buildWindowComponents();
     void buildPicturePage();
     void buildSizePage();
     void buildColorsPage();
     void buildReflectionPage();
     void buildShadowPage();
+    void buildSavedPage();
     void setTabOrders();
     void nameComponents();
     // The names screen readers give the edit fields: their labels' texts.
@@ -185,10 +206,16 @@ private:
     QLineEdit* shadowBlueEdit;
     QLineEdit* shadowAngleEdit;
 
+    // The Saved page: where the cover went.
+    BevelPanel* savedPanel;
+    QLabel* savedFileLabel;
+
     UserDialogs& dialogs_;
     // The style of the buttons and edit fields, with the focus ring.
     FocusRingStyle* focusRingStyle_;
     std::array<QLineEdit*, FieldCount> fields_{};
+    std::function<bool()> mayClose_;
+    bool closingUnasked_ = false;
 };
 
 } // namespace quill

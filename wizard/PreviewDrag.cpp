@@ -25,6 +25,16 @@ bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy)
     return true;
 }
 
+bool pictureOnCover(const ImageRecord& picture, const ImageRecord& cover)
+{
+    // In 64 bits: a picture dragged far enough has sides no 32-bit sum holds.
+    const auto overlaps = [](int64_t start, int64_t length, int64_t coverLength) {
+        return length > 0 && start < coverLength && start + length > 0;
+    };
+    return overlaps(picture.left, picture.width, cover.width) &&
+           overlaps(picture.top, picture.height, cover.height);
+}
+
 PreviewDrag::PreviewDrag(MainWindow& window, Composer& composer)
     : window_(window), composer_(composer)
 {}
@@ -38,7 +48,9 @@ void PreviewDrag::startDrag(int32_t x, int32_t y, Qt::MouseButton button)
 {
     const int32_t cx = previewToCover(x, composer_.cover.width, window_.preview()->width());
     const int32_t cy = previewToCover(y, composer_.cover.height, window_.preview()->height());
-    if (!hitsPicture(composer_.picture, cx, cy))
+    // A picture wholly off the cover has nothing to press on: any press grabs it.
+    if (!hitsPicture(composer_.picture, cx, cy) &&
+        pictureOnCover(composer_.picture, composer_.cover))
         return;
     dragging = true;
     dragButton_ = button;

@@ -22,6 +22,9 @@ int32_t previewToCover(int32_t position, int32_t coverSize, int32_t previewSize)
 // last, still count.
 bool hitsPicture(const ImageRecord& picture, int32_t cx, int32_t cy);
 
+// Whether any pixel of the picture lies on the cover.
+bool pictureOnCover(const ImageRecord& picture, const ImageRecord& cover);
+
 // The preview and dragging the picture in it. The preview shows the whole
 // cover scaled into its own image; a press on the picture starts a drag, and
 // every move of a drag shifts the picture by the difference of two mapped
@@ -40,7 +43,8 @@ public:
     void showPreview();
 
     // Position relative to the preview's top-left corner; any button. A hit
-    // starts the drag anew, held by `button`; a miss changes nothing. Neither
+    // starts the drag anew, held by `button`; a miss changes nothing. While
+    // no part of the picture is on the cover, any press is a hit. Neither
     // recomposes.
     void startDrag(int32_t x, int32_t y, Qt::MouseButton button);
 

@@ -13,11 +13,11 @@ struct PreviewBox {
 // Width of the page panels' column, which the preview is centred beside.
 inline constexpr int32_t PagePanelColumnWidth = 300;
 
-// Fits the preview to the cover's proportions, starting from its current
-// bounds. A landscape cover (W > H) refits the height from the width and
-// centres the box vertically; any other cover refits the width from the
-// height and centres it horizontally beside the page panels. The dimension
-// that is not refitted keeps what earlier fits left, so fits accumulate.
+// Fits the preview box `current` to the cover's proportions. A landscape
+// cover (W > H) refits the height from the width and centres the box
+// vertically; any other cover refits the width from the height and centres
+// it horizontally beside the page panels. The dimension that is not refitted
+// keeps what `current` holds.
 //
 // The quotient comes first, then the product, both in extended precision,
 // rounded to nearest with ties to even; halvings truncate toward zero. The

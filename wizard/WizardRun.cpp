@@ -14,9 +14,10 @@ public:
         : dialogs_(dialogs), path_(std::move(path))
     {}
     std::optional<QString> openPicture() override { return path_; }
-    std::optional<QString> savePicture(const QString& proposedName) override
+    std::optional<QString> savePicture(const QString& folder, const QString& proposedName,
+                                       const SaveNameCheck& check) override
     {
-        return dialogs_.savePicture(proposedName);
+        return dialogs_.savePicture(folder, proposedName, check);
     }
     std::optional<ColorRef> pickColor(ColorRef initial) override
     {
@@ -24,6 +25,7 @@ public:
     }
     void showError(const QString& text) override { dialogs_.showError(text); }
     void showNote(const QString& text) override { dialogs_.showNote(text); }
+    bool askYesOrNo(const QString& question) override { return dialogs_.askYesOrNo(question); }
 
 private:
     UserDialogs& dialogs_;
@@ -44,6 +46,15 @@ WizardRun::WizardRun(UserDialogs& dialogs)
     fields_.attach(window_);
     composer_.settings.useBackdropColors();
     connectHandlers();
+    window_.setCloseQuestion([this] { return mayClose(); });
+}
+
+bool WizardRun::mayClose()
+{
+    if (!unsaved_.holdsUnsavedWork())
+        return true;
+    return window_.dialogs().askYesOrNo(
+        QStringLiteral("Обложка изменена и не сохранена. Выйти без сохранения?"));
 }
 
 void WizardRun::askForPicture()
@@ -73,6 +84,7 @@ void WizardRun::showOpened(OpenOutcome outcome)
 {
     if (outcome != OpenOutcome::Opened)
         return;
+    unsaved_.pictureOpened();
     window_.setForwardEnabled(true);
     window_.showTitleFor(openedPath_);
 }
@@ -98,9 +110,16 @@ void WizardRun::connectHandlers()
     window.bindHandler(
         window.preview(), &PreviewView::mousePressed,
         [this](int x, int y, Qt::MouseButton button) { preview_.startDrag(x, y, button); });
-    window.bindHandler(
-        window.preview(), &PreviewView::mouseMoved,
-        [this](int x, int y, Qt::MouseButtons held) { preview_.dragTo(x, y, held); });
+    window.bindHandler(window.preview(), &PreviewView::mouseMoved,
+                       [this](int x, int y, Qt::MouseButtons held) {
+                           try {
+                               preview_.dragTo(x, y, held);
+                           } catch (const FieldFailure& failure) {
+                               // Named, as after a failed step forward.
+                               sequence_.showFailedField(failure.field());
+                               throw;
+                           }
+                       });
     window.bindHandler(window.preview(), &PreviewView::mouseReleased,
                        [this](int, int, Qt::MouseButton) { preview_.endDrag(); });
 }

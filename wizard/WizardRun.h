@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "OpenChosenPicture.h"
 #include "PreviewDrag.h"
+#include "UnsavedCover.h"
 #include "WizardSequence.h"
 
 #include <QString>
@@ -26,8 +27,10 @@ private:
 
 // One run of the wizard: the composer with the two images and the settings,
 // the window, the name the open dialog last returned, the page sequence, the
-// colour labels and the preview with its drag state, and the connections of
-// the window's events to their handlers (each run through the error display).
+// colour labels and the preview with its drag state, what of the cover is
+// unsaved, and the connections of the window's events to their handlers
+// (each run through the error display). "Выход" and the window's close box
+// ask before a cover with unsaved work is thrown away.
 //
 // Made in this order: the composer over WindowFields, the window with the
 // composer's gradient for its backdrop, the backdrop colours stored in the
@@ -55,6 +58,9 @@ public:
 
 private:
     void connectHandlers();
+    // Whether the window may close: without a cover holding unsaved work, or
+    // when the user says so.
+    bool mayClose();
     void showOpened(OpenOutcome outcome);
     // Opens a chosen file into the composer's two images.
     std::function<void(const QString&)> openIntoImages();
@@ -65,7 +71,8 @@ private:
     QString openedPath_;
     PreviewDrag preview_{window_, composer_};
     ColorPickers colorPickers_;
-    WizardSequence sequence_{window_, composer_, preview_, openedPath_};
+    UnsavedCover unsaved_{window_, composer_};
+    WizardSequence sequence_{window_, composer_, preview_, openedPath_, unsaved_};
 };
 
 } // namespace quill

@@ -5,6 +5,7 @@
 #include "PreviewDrag.h"
 #include "PreviewPlacement.h"
 #include "SaveCover.h"
+#include "UnsavedCover.h"
 
 #include <QLineEdit>
 #include <array>
@@ -14,8 +15,8 @@ namespace quill {
 struct WizardSequence::PageRow {
     const char16_t* name;
     bool showsCover; // the preview shows the cover, not the welcome picture
-    void (WizardSequence::*enteredForwards)();
-    void (WizardSequence::*enteredBackwards)();
+    EnteringWork enteredForwards;
+    EnteringWork enteredBackwards;
 };
 
 namespace {
@@ -45,8 +46,9 @@ QString pageName(Page page)
 }
 
 WizardSequence::WizardSequence(MainWindow& window, Composer& composer, PreviewDrag& preview,
-                               const QString& openedPath)
-    : window_(window), composer_(composer), preview_(preview), openedPath_(openedPath)
+                               const QString& openedPath, UnsavedCover& unsaved)
+    : window_(window), composer_(composer), preview_(preview), openedPath_(openedPath),
+      unsaved_(unsaved)
 {}
 
 void WizardSequence::goForward()
@@ -60,8 +62,11 @@ void WizardSequence::goForward()
     if (BevelPanel* panel = window_.pagePanel(page_))
         panel->hide();
     // A failure keeps the user on the page being left, whole, where the
-    // field can be mended.
-    runEnteringWork(row(next).enteredForwards, [this] { showPage(page_); });
+    // field can be mended; so does a cancel.
+    if (!runEnteringWork(row(next).enteredForwards, [this] { showPage(page_); })) {
+        showPage(page_);
+        return;
+    }
     showPage(next);
     page_ = next;
     if (row(page_).showsCover) {
@@ -95,13 +100,12 @@ void WizardSequence::settleOn(Page page)
         window_.showCoverPreview(false);
 }
 
-void WizardSequence::runEnteringWork(void (WizardSequence::*work)(),
-                                     const std::function<void()>& onFailure)
+bool WizardSequence::runEnteringWork(EnteringWork work, const std::function<void()>& onFailure)
 {
     if (work == nullptr)
-        return;
+        return true;
     try {
-        (this->*work)();
+        return (this->*work)();
     } catch (const FieldFailure& failure) {
         onFailure();
         focusField(failure.field());
@@ -110,6 +114,24 @@ void WizardSequence::runEnteringWork(void (WizardSequence::*work)(),
         onFailure();
         throw;
     }
+}
+
+void WizardSequence::showFailedField(Field field)
+{
+    for (Page page = Page::Picture; page <= Page::Saved; page = Page(int(page) + 1)) {
+        BevelPanel* panel = window_.pagePanel(page);
+        if (page == page_ || panel == nullptr || !panel->isAncestorOf(window_.field(field)))
+            continue;
+        if (BevelPanel* shown = window_.pagePanel(page_))
+            shown->hide();
+        showPage(page);
+        settleOn(page);
+        window_.setForwardEnabled(true);
+        window_.setBackEnabled(page != Page::Picture);
+        window_.showCoverPreview(row(page).showsCover);
+        break;
+    }
+    focusField(field);
 }
 
 void WizardSequence::focusField(Field field)
@@ -139,45 +161,57 @@ void WizardSequence::showPage(Page page)
     panel->show();
 }
 
-void WizardSequence::readPicture()
+bool WizardSequence::readPicture()
 {
     composer_.readPicture();
+    return true;
 }
 
-void WizardSequence::applySize()
+bool WizardSequence::applySize()
 {
     composer_.applySize([this](int32_t coverWidth, int32_t coverHeight) {
         fitPreviewToCover(window_, coverWidth, coverHeight);
     });
+    unsaved_.coverSized();
+    return true;
 }
 
-void WizardSequence::paintBackground()
+bool WizardSequence::paintBackground()
 {
     composer_.paintBackground();
+    return true;
 }
 
-void WizardSequence::paintReflection()
+bool WizardSequence::paintReflection()
 {
     composer_.paintBackground();
     composer_.paintPictureWithReflection();
+    return true;
 }
 
-void WizardSequence::recompose()
+bool WizardSequence::recompose()
 {
     composer_.recompose();
+    return true;
 }
 
-void WizardSequence::recomposeAndOfferSaving()
+bool WizardSequence::recomposeAndOfferSaving()
 {
     composer_.recompose();
     window_.setForwardEnabled(true);
+    return true;
 }
 
-void WizardSequence::saveCover()
+bool WizardSequence::saveCover()
 {
-    quill::saveCover(window_.dialogs(), openedPath_, *composer_.cover.bitmap,
-                     [&] { composer_.drawCredit(); });
+    const std::optional<QString> saved = quill::saveCover(
+        window_.dialogs(), openedPath_, *composer_.cover.bitmap, [&] { composer_.drawCredit(); });
+    if (!saved)
+        return false;
+    unsaved_.saved();
+    window_.showSavedFile(*saved);
     window_.setForwardEnabled(false);
+    return true;
 }
 
 } // namespace quill

@@ -108,15 +108,6 @@ void checkStandardInputIsReadOnce(const QList<PlannedCover>& covers)
     }
 }
 
-bool sharesAKey(const QList<QByteArray>& keys, const QList<QByteArray>& others)
-{
-    for (const QByteArray& key : keys) {
-        if (others.contains(key))
-            return true;
-    }
-    return false;
-}
-
 // The first cover in `files` that one of `keys` names, or -1.
 qsizetype coverNamedBy(const QList<QByteArray>& keys, const QHash<QByteArray, qsizetype>& files)
 {
@@ -216,11 +207,11 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
         }
         // Standard output written over a file the run reads counts as that file.
         const QList<QByteArray> keys = outputIdentityKeys(request.output);
-        if (sharesAKey(keys, manifestKeys))
+        if (sharesIdentityKey(keys, manifestKeys))
             throw PlanProblem{
                 QStringLiteral("%1 would be written %2, the manifest")
                     .arg(cover, writtenOver(shownOutput(request.output), shownPath(*manifest)))};
-        if (sharesAKey(keys, presetKeys))
+        if (sharesIdentityKey(keys, presetKeys))
             throw PlanProblem{
                 QStringLiteral("%1 would be written %2, the preset")
                     .arg(cover, writtenOver(shownOutput(request.output), shownPath(*preset)))};
@@ -230,7 +221,7 @@ void checkTheCoversApart(const QList<PlannedCover>& covers, const std::optional<
                                   .arg(cover, writtenOver(shownOutput(request.output),
                                                           shownPath(*covers[presetOf].preset)))
                                   .arg(presetOf + 1)};
-        if (sharesAKey(keys, pictureKeys[i]))
+        if (sharesIdentityKey(keys, pictureKeys[i]))
             throw PlanProblem{QStringLiteral("%1 would be written %2, its own picture")
                                   .arg(cover, writtenOver(shownOutput(request.output),
                                                           shownPicture(*request.picturePath)))};
@@ -317,7 +308,7 @@ PresetPlan planPresetSave(const ParsedCommand& command)
             throw PlanProblem{
                 QStringLiteral("option --%1: %2").arg(problem->option, problem->message)};
         const QString output = *command.savePreset;
-        if (sharesAKey(outputIdentityKeys(output), identityKeysOf(command.preset)))
+        if (sharesIdentityKey(outputIdentityKeys(output), identityKeysOf(command.preset)))
             throw PlanProblem{
                 QStringLiteral("the preset would be written %1, the preset it is read from")
                     .arg(writtenOver(shownOutput(output), shownPath(*command.preset)))};

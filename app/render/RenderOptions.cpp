@@ -4,7 +4,6 @@
 #include "OutputPattern.h"
 #include "SettingKeys.h"
 
-#include <QFileInfo>
 #include <array>
 #include <optional>
 
@@ -210,14 +209,8 @@ std::optional<CoverFormat> coverFormatFor(const QString& output,
         return format;
     if (output == StandardStreamName)
         return CoverFormat::Bmp;
-    if (const std::optional<CoverFormat> named = coverFormatOfExtension(output))
-        return named;
-    // A name without any extension (a device such as /dev/null, a scratch
-    // file) keeps the bitmap it always got; one that names another format
-    // would get bytes its name denies.
-    if (!QFileInfo(output).fileName().mid(1).contains(QLatin1Char('.')))
-        return CoverFormat::Bmp;
-    return std::nullopt;
+    // The window's rule too.
+    return coverFormatOfName(output);
 }
 
 QString coverFormatProblem(const QString& output, const std::optional<CoverFormat>& format,

@@ -64,9 +64,9 @@ QString coverOptionOf(Field field);
 QString defaultCoverOutput(CoverFormat format);
 
 // The format a cover is written in: the one asked for, else the one its
-// output's extension names (coverFormatOfExtension), BMP on standard output
-// and for a file name without an extension. None for an extension that names
-// no format.
+// output's name asks for as in the window (coverFormatOfName: its
+// extension's, BMP for a file name without an extension), BMP on standard
+// output. None for an extension that names no format.
 std::optional<CoverFormat> coverFormatFor(const QString& output,
                                           const std::optional<CoverFormat>& format);
 

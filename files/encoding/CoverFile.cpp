@@ -7,6 +7,7 @@
 #include "Failure.h"
 #include "Messages.h"
 
+#include <QFileInfo>
 #include <limits>
 
 namespace quill {
@@ -49,12 +50,6 @@ void checkCoverFits(int32_t width, int32_t height, const FormatTraits& traits)
 
 } // namespace
 
-CoverFormat coverFormatForName(const QString& name)
-{
-    return name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? CoverFormat::Png
-                                                                     : CoverFormat::Bmp;
-}
-
 std::optional<CoverFormat> coverFormatOfExtension(const QString& name)
 {
     for (const FormatTraits& traits : formatTable) {
@@ -63,6 +58,16 @@ std::optional<CoverFormat> coverFormatOfExtension(const QString& name)
                 return traits.format;
         }
     }
+    return std::nullopt;
+}
+
+std::optional<CoverFormat> coverFormatOfName(const QString& name)
+{
+    if (const std::optional<CoverFormat> named = coverFormatOfExtension(name))
+        return named;
+    const QString fileName = QFileInfo(name).fileName();
+    if (!fileName.mid(1).contains(QLatin1Char('.')))
+        return CoverFormat::Bmp;
     return std::nullopt;
 }
 
@@ -116,9 +121,9 @@ FileContent transparentCoverContent(RgbaRows& cover, CoverFormat format, std::op
     return contentOfBytes(encodeTransparentCoverPng(cover));
 }
 
-SaveNotes writeCoverFile(const QString& path, const Surface& cover)
+SaveNotes writeCoverFile(const QString& path, const Surface& cover, CoverFormat format)
 {
-    return writeFileSafely(path, coverContent(cover, coverFormatForName(path)));
+    return writeFileSafely(path, coverContent(cover, format));
 }
 
 } // namespace quill

@@ -18,13 +18,17 @@ inline constexpr int DefaultJpegQuality = 92;
 inline constexpr int MinCoverQuality = 1;
 inline constexpr int MaxCoverQuality = 100;
 
-// The window's rule: PNG for a name ending in ".png", in any letter case;
-// the 24-bit BMP for every other name.
-CoverFormat coverFormatForName(const QString& name);
-
 // The format a name's extension names, in any letter case: ".bmp", ".png",
 // ".jpg" or ".jpeg", ".webp". None for any other name.
 std::optional<CoverFormat> coverFormatOfExtension(const QString& name);
+
+// The format a cover written under `name` takes, in the window and in the
+// renderer alike: the one its extension names (coverFormatOfExtension), the
+// 24-bit BMP for a file name without an extension (no dot after its first
+// character: "cover", ".hidden", a device such as /dev/null). None for an
+// extension that names no format a cover is written in (".gif", ".tiff"):
+// the file would get bytes its name denies.
+std::optional<CoverFormat> coverFormatOfName(const QString& name);
 
 // The format a word names, in any letter case: "bmp", "png", "jpeg" (or
 // "jpg"), "webp". None for any other word.
@@ -58,10 +62,11 @@ bool coverFormatHoldsAlpha(CoverFormat format);
 FileContent transparentCoverContent(RgbaRows& cover, CoverFormat format,
                                     std::optional<int> quality = std::nullopt);
 
-// Writes the cover to `path` in the format its name asks for by the window's
-// rule (coverFormatForName), through writeFileSafely: an existing file is
-// replaced (or, where it must be, written again in place), and a device or
-// pipe is written as it is. Returns what the save has to tell besides.
-SaveNotes writeCoverFile(const QString& path, const Surface& cover);
+// Writes the cover to `path` in `format` (coverContent with its default
+// quality), through writeFileSafely: an existing file is replaced (or, where
+// it must be, written again in place), and a device or pipe is written as it
+// is. Returns what the save has to tell besides.
+SaveNotes writeCoverFile(const QString& path, const Surface& cover,
+                         CoverFormat format = CoverFormat::Bmp);
 
 } // namespace quill

@@ -140,4 +140,18 @@ QList<QByteArray> descriptorIdentityKeys(int fd)
     return keys;
 }
 
+bool sharesIdentityKey(const QList<QByteArray>& keys, const QList<QByteArray>& others)
+{
+    for (const QByteArray& key : keys) {
+        if (others.contains(key))
+            return true;
+    }
+    return false;
+}
+
+bool namesOneFile(const QString& path, const QString& other)
+{
+    return sharesIdentityKey(fileIdentityKeys(path), fileIdentityKeys(other));
+}
+
 } // namespace quill

@@ -34,6 +34,12 @@ QByteArray linkedFileName(const QByteArray& absolutePath);
 // Two names are one file when they share a key.
 QList<QByteArray> fileIdentityKeys(const QString& path);
 
+// Whether two files' keys share one, which makes them one file.
+bool sharesIdentityKey(const QList<QByteArray>& keys, const QList<QByteArray>& others);
+
+// Whether two names are names of one file (fileIdentityKeys).
+bool namesOneFile(const QString& path, const QString& other);
+
 // The same keys for the file open on a descriptor, such as standard input or
 // output: for a regular file, its device and inode, and the keys of the name
 // the system knows it by. Pipes, terminals and devices have none: nothing on

@@ -132,25 +132,32 @@ TEST(CoverFormats, NamesAndExtensions)
     struct Case {
         const char* name;
         std::optional<CoverFormat> byExtension;
-        CoverFormat inTheWindow;
+        // What the window and the renderer write under the name.
+        std::optional<CoverFormat> byName;
     };
     const Case cases[] = {
         {"a.bmp", CoverFormat::Bmp, CoverFormat::Bmp},
         {"a.BMP", CoverFormat::Bmp, CoverFormat::Bmp},
         {"a.png", CoverFormat::Png, CoverFormat::Png},
         {"dir.jpg/a.PnG", CoverFormat::Png, CoverFormat::Png},
-        {"a.jpg", CoverFormat::Jpeg, CoverFormat::Bmp},
-        {"a.JPEG", CoverFormat::Jpeg, CoverFormat::Bmp},
-        {"a.WebP", CoverFormat::WebP, CoverFormat::Bmp},
-        {"a.png.txt", std::nullopt, CoverFormat::Bmp},
-        {"a.jpe", std::nullopt, CoverFormat::Bmp},
+        {"a.jpg", CoverFormat::Jpeg, CoverFormat::Jpeg},
+        {"a.JPEG", CoverFormat::Jpeg, CoverFormat::Jpeg},
+        {"a.WebP", CoverFormat::WebP, CoverFormat::WebP},
+        {"a.png.txt", std::nullopt, std::nullopt},
+        {"a.jpe", std::nullopt, std::nullopt},
+        {"a.gif", std::nullopt, std::nullopt},
+        {"Cover v1.2 final", std::nullopt, std::nullopt},
+        {"a.", std::nullopt, std::nullopt},
         {"png", std::nullopt, CoverFormat::Bmp},
         {"cover", std::nullopt, CoverFormat::Bmp},
+        {"/home/user/.hidden", std::nullopt, CoverFormat::Bmp},
+        {"photos.2024/cover", std::nullopt, CoverFormat::Bmp},
+        {"/dev/null", std::nullopt, CoverFormat::Bmp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(coverFormatOfExtension(QString::fromUtf8(c.name)), c.byExtension);
-        EXPECT_EQ(coverFormatForName(QString::fromUtf8(c.name)), c.inTheWindow);
+        EXPECT_EQ(coverFormatOfName(QString::fromUtf8(c.name)), c.byName);
     }
     EXPECT_EQ(coverFormatNamed("JPG"), CoverFormat::Jpeg);
     EXPECT_EQ(coverFormatNamed("jpeg"), CoverFormat::Jpeg);

@@ -128,7 +128,8 @@ std::string checkComposerScript(const QByteArray& script)
     fields.set(Field::Caption, in.text(6));
 
     bool read = false, sized = false;
-    PreviewBox preview{30, 57, 280, 363};
+    // The window's picture area, which every fit of the preview starts from.
+    const PreviewBox pictureArea{30, 57, 280, 363};
     std::string problem;
     for (int steps = 0; steps < 32 && problem.empty() && !in.atEnd(); ++steps) {
         const int step = in.choice(10);
@@ -149,9 +150,8 @@ std::string checkComposerScript(const QByteArray& script)
                 break;
             sized = false;
             problem = runStep([&] {
-                composer.applySize([&](int32_t w, int32_t h) {
-                    preview = fitPreview(preview, w, h, 646, 509, 27);
-                });
+                composer.applySize(
+                    [&](int32_t w, int32_t h) { fitPreview(pictureArea, w, h, 646, 509, 27); });
                 sized = true;
             });
             break;

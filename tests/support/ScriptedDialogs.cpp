@@ -44,13 +44,23 @@ void ScriptedDialogs::rememberOpenedPicture(const QString& path)
     log_ << QStringLiteral("remember: ") + path;
 }
 
-std::optional<QString> ScriptedDialogs::savePicture(const QString& proposedName)
+std::optional<QString> ScriptedDialogs::savePicture(const QString& folder,
+                                                    const QString& proposedName,
+                                                    const SaveNameCheck& check)
 {
     proposedSaveNames_ << proposedName;
+    saveFolders_ << folder;
     log_ << QStringLiteral("save: ") + proposedName;
     if (whileSaveShown)
         whileSaveShown();
-    return takeAnswer(saveAnswers_, "save");
+    for (;;) {
+        const std::optional<QString> chosen = takeAnswer(saveAnswers_, "save");
+        const QString refusal = chosen && check ? check(*chosen) : QString();
+        if (refusal.isEmpty())
+            return chosen;
+        refusals_ << refusal;
+        log_ << QStringLiteral("refused: ") + refusal;
+    }
 }
 
 std::optional<ColorRef> ScriptedDialogs::pickColor(ColorRef initial)
@@ -72,6 +82,13 @@ void ScriptedDialogs::showNote(const QString& text)
 {
     notes_ << text;
     log_ << QStringLiteral("note: ") + text;
+}
+
+bool ScriptedDialogs::askYesOrNo(const QString& question)
+{
+    questions_ << question;
+    log_ << QStringLiteral("question: ") + question;
+    return takeAnswer(questionAnswers_, "question").value_or(false);
 }
 
 } // namespace quill::test

@@ -4,15 +4,19 @@
 # compared with quillbox-render given the same settings and offset. On the
 # way it checks what only a real window manager shows: the frame the window
 # asks for, that a dialog closed with Enter leaves no window behind, the
-# title line, the colour dialog reached by the keyboard alone, and a save
-# that works after two that failed. Screenshots of every page go to OUTPUT_DIR, and the window on
-# the colours page to OUTPUT_DIR/window-colours.png.
+# title line, the colour dialog reached by the keyboard alone, files dropped
+# from a file manager answered as copies, a save over the opened picture
+# refused with the save dialog left open, a save that works after two that
+# failed, and the question before a changed cover is thrown away. Screenshots
+# of every page go to OUTPUT_DIR, and the window on the colours page to
+# OUTPUT_DIR/window-colours.png.
 #
-# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" e2e-x11.sh QUILLBOX QUILLBOX_RENDER OUTPUT_DIR
+# Usage: xvfb-run -a -s "-screen 0 1280x1024x24" e2e-x11.sh QUILLBOX QUILLBOX_RENDER OUTPUT_DIR DRAG_SOURCE
 set -euo pipefail
 quillbox=$1
 render=$2
 out=$3
+drag_source=$4
 rm -rf "$out"
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -91,7 +95,43 @@ read -r flags functions decorations _ < <(echo "${hints#*= }" | tr -d ',')
 [ $((functions)) -eq $((4 | 32)) ] || fail "the window asks for more than close and move: $hints"
 [ $((decorations & (4 | 32 | 64))) -eq 0 ] || fail "the frame asks for resizing or buttons: $hints"
 
+# The title line's rightmost white pixel, rows 0 to 26.
+title_end() {
+  import -window "$window" -crop 640x27+0+0 +repage txt:- |
+    awk -F'[,:]' '/#F[0-9A-F]F[0-9A-F]F[0-9A-F]/ { if ($1 > end) end = $1 } END { print end + 0 }'
+}
+
 shot page0
+untitled=$(title_end)
+
+# The picture dragged from a file manager that offers copying or moving, or
+# moving alone (as with Shift held): the window opens it and answers a copy,
+# so the file manager keeps its file.
+for offered in copy,move move; do
+  "$drag_source" "$work/picture.png" "$offered" > "$work/drop-answer" 2>/dev/null &
+  source_app=$!
+  pids+=($source_app)
+  source_window=$(xdotool search --sync --onlyvisible --name '^drag source$' | head -n 1) ||
+    fail "the drag source did not show"
+  sleep 0.5
+  xdotool mousemove --window "$source_window" 60 40 mousedown 1
+  sleep 0.3
+  for i in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove --window "$window" $((100 + 10 * i)) $((150 + 5 * i))
+    sleep 0.1
+  done
+  xdotool mouseup 1
+  for _ in $(seq 50); do kill -0 "$source_app" 2>/dev/null || break; sleep 0.2; done
+  wait "$source_app" || fail "the drag source failed (offering $offered)"
+  answer=$(cat "$work/drop-answer")
+  [ "$answer" = copy ] || fail "a drag offering $offered was answered '$answer', not copy"
+  [ -f "$work/picture.png" ] || fail "the dropped picture is gone (offering $offered)"
+  [ "$(shown_windows)" = "$window" ] || fail "the dropped picture did not open (offering $offered)"
+  [ "$(title_end)" -gt "$untitled" ] || fail "the title line does not name the dropped picture"
+  shot dropped-$offered
+done
+xdotool windowactivate --sync "$window" || true
+
 type_into 560 155 "Quillbox" # the caption
 click 489 99 # "Открыть изображение"
 dialog >/dev/null || fail "the open dialog did not appear"
@@ -109,11 +149,10 @@ sleep 1
 shot page0-opened
 
 # The title line names the file only, so it ends well inside the window; the
-# whole path ran off its right edge. Its rightmost white pixel, rows 0 to 26:
-title_end=$(import -window "$window" -crop 640x27+0+0 +repage txt:- |
-  awk -F'[,:]' '/#F[0-9A-F]F[0-9A-F]F[0-9A-F]/ { if ($1 > end) end = $1 } END { print end + 0 }')
-[ "$title_end" -gt 300 ] && [ "$title_end" -lt 600 ] ||
-  fail "the title line ends at x = $title_end, not where the file name alone would"
+# whole path ran off its right edge.
+end=$(title_end)
+[ "$end" -gt 300 ] && [ "$end" -lt 600 ] ||
+  fail "the title line ends at x = $end, not where the file name alone would"
 
 # One click on "Далее >" reaches the size page: nothing swallows it.
 before=$(page_name)
@@ -202,8 +241,27 @@ for attempt in 1 2; do
 done
 
 forward # "Далее >" on the last page: the save dialog
-dialog >/dev/null || fail "the save dialog did not appear"
+save_dialog=$(dialog) || fail "the save dialog did not appear"
 shot save-dialog
+# The opened picture, by its name and through a link, is refused in a box
+# over the dialog, which stays open; the picture keeps its bytes.
+cp "$work/picture.png" "$work/picture-before.png"
+ln -s picture.png "$work/link to the picture.png"
+for over in "$work/picture.png" "$work/link to the picture.png"; do
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 10 -- "$over"
+  xdotool key Return
+  sleep 1
+  refusal=$(dialog) || fail "nothing came up for a save over the picture ($over)"
+  [ "$refusal" != "$save_dialog" ] && [ "$(xdotool getwindowname "$refusal")" = Quillbox ] ||
+    fail "no refusal for a save over the picture ($over)"
+  shot save-over-the-picture-refused
+  xdotool key Return
+  sleep 0.5
+  [ "$(xdotool getactivewindow)" = "$save_dialog" ] ||
+    fail "the save dialog did not stay open after the refusal ($over)"
+  cmp -s "$work/picture.png" "$work/picture-before.png" || fail "the picture was written over"
+done
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 10 -- "$work/saved.bmp"
 xdotool key Return
@@ -216,7 +274,24 @@ shot saved
 cp "$work/saved.bmp" "$work/expected.bmp" "$out/"
 cmp "$work/saved.bmp" "$work/expected.bmp" || fail "the saved cover differs from quillbox-render's (offset $dx,$dy)"
 
+# The picture dragged after the save: "Выход" asks before the changed cover
+# is thrown away. No, the default, keeps the window; yes closes it.
+xdotool mousemove --window "$window" $((30 + x2)) $((preview_top + y2)) mousedown 1
+sleep 0.3
+xdotool mousemove --window "$window" $((30 + x2 + 20)) $((preview_top + y2 + 10))
+sleep 0.2
+xdotool mouseup 1
 click 434 459 # "Выход"
+question=$(dialog) || fail "Выход did not ask about the changed cover"
+[ "$(xdotool getwindowname "$question")" = Quillbox ] || fail "the question is not titled Quillbox"
+shot quit-question
+xdotool key Escape
+sleep 0.5
+kill -0 "$app" 2>/dev/null || fail "the program ended although the answer was no"
+[ "$(shown_windows)" = "$window" ] || fail "the question stays: $(shown_windows | tr '\n' ' ')"
+click 434 459 # "Выход"
+dialog >/dev/null || fail "Выход did not ask again"
+xdotool key Tab space # from no to yes
 for _ in $(seq 25); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$app" 2>/dev/null; then fail "the program did not end on Выход"; fi
 wait "$app" || fail "the program ended with a failure code"

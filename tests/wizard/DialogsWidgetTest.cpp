@@ -7,17 +7,23 @@
 #include "PicturePreviewPane.h"
 #include "TestFiles.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -53,54 +59,91 @@ void chooseTypeDown(QFileDialog& dialog, int steps)
 
 // "All" first and selected, the registered types, PNG and GIF, then the other
 // formats of Qt's readers; "All" holds every type's patterns.
-TEST(PictureDialogs, OfferAllTheFormatsThatOpenAllFirstSelected)
+TEST(PictureDialogs, OpenOffersAllTheFormatsThatOpenAllFirstSelected)
 {
-    for (auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
-        SCOPED_TRACE(mode == QFileDialog::AcceptOpen ? "open" : "save");
-        PictureFileDialog dialog(nullptr, mode);
-        const QStringList types = dialog.nameFilters();
-        ASSERT_GE(types.size(), 1 + RegisteredFileTypes.size());
-        EXPECT_EQ(types.mid(1, RegisteredFileTypes.size()), RegisteredFileTypes);
-        EXPECT_TRUE(
-            types.front().startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png;*.gif"))
-            << types.front().toStdString();
-        EXPECT_EQ(dialog.selectedNameFilter(), types.front());
-        EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_EQ(dialog.acceptMode(), mode);
-        // Any typed name is returned; the caller checks that it exists.
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
+    PictureFileDialog dialog(nullptr, QFileDialog::AcceptOpen);
+    const QStringList types = dialog.nameFilters();
+    ASSERT_GE(types.size(), 1 + RegisteredFileTypes.size());
+    EXPECT_EQ(types.mid(1, RegisteredFileTypes.size()), RegisteredFileTypes);
+    EXPECT_TRUE(types.front().startsWith("All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf;*.png;*.gif"))
+        << types.front().toStdString();
+    EXPECT_EQ(dialog.selectedNameFilter(), types.front());
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+    // Any typed name is returned; the caller checks that it exists.
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::AnyFile);
 
-        QStringList everyPattern;
-        for (const QString& type : types.mid(1))
-            everyPattern << patternsOfFileType(type);
-        // "All" lists every pattern, not one pattern holding the ';'.
-        EXPECT_EQ(listedPatterns(dialog), everyPattern);
-        for (const char* format : {"ppm", "xpm", "cur"}) {
-            if (QImageReader::supportedImageFormats().contains(format)) {
-                EXPECT_TRUE(everyPattern.contains(QStringLiteral("*.") + format)) << format;
-            }
+    QStringList everyPattern;
+    for (const QString& type : types.mid(1))
+        everyPattern << patternsOfFileType(type);
+    // "All" lists every pattern, not one pattern holding the ';'.
+    EXPECT_EQ(listedPatterns(dialog), everyPattern);
+    for (const char* format : {"ppm", "xpm", "cur"}) {
+        if (QImageReader::supportedImageFormats().contains(format)) {
+            EXPECT_TRUE(everyPattern.contains(QStringLiteral("*.") + format)) << format;
         }
     }
 }
 
-TEST(PictureDialogs, ChosenTypeListsItsPatternAndKeepsTheTypedName)
+// The save dialog offers what a cover is written in, BMP first; choosing a
+// type puts its extension on the name, as the name decides the format.
+TEST(PictureDialogs, SaveOffersTheCoverFormatsAndATypeSetsTheNamesExtension)
+{
+    PictureFileDialog save(nullptr, QFileDialog::AcceptSave);
+    EXPECT_EQ(save.nameFilters(),
+              (QStringList{"BMP (*.bmp)", "PNG (*.png)", "JPEG (*.jpg;*.jpeg)", "WebP (*.webp)"}));
+    EXPECT_EQ(save.selectedNameFilter(), "BMP (*.bmp)");
+    EXPECT_EQ(listedPatterns(save), QStringList{"*.bmp"});
+    EXPECT_TRUE(save.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(save.fileMode(), QFileDialog::AnyFile);
+    auto* name = save.findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    save.proposeName("Cover cat.bmp");
+    ASSERT_EQ(name->text(), "Cover cat.bmp");
+
+    const struct {
+        const char* typed; // empty: the name as the last choice left it
+        int steps;         // down the list, negative up
+        const char* type;
+        const char* name;
+        QStringList patterns;
+    } choices[] = {
+        {"", 1, "PNG (*.png)", "Cover cat.png", {"*.png"}},
+        {"", 1, "JPEG (*.jpg;*.jpeg)", "Cover cat.jpg", {"*.jpg", "*.jpeg"}},
+        {"", 1, "WebP (*.webp)", "Cover cat.webp", {"*.webp"}},
+        {"", -3, "BMP (*.bmp)", "Cover cat.bmp", {"*.bmp"}},
+        {"cover", 1, "PNG (*.png)", "cover.png", {"*.png"}},
+        {"cover.gif", 1, "JPEG (*.jpg;*.jpeg)", "cover.jpg", {"*.jpg", "*.jpeg"}},
+        {"Cover v1.2 final", -1, "PNG (*.png)", "Cover v1.2 final.png", {"*.png"}},
+        {".hidden", 1, "JPEG (*.jpg;*.jpeg)", ".hidden.jpg", {"*.jpg", "*.jpeg"}},
+        {"cover.", 1, "WebP (*.webp)", "cover.webp", {"*.webp"}},
+    };
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.type);
+        if (*c.typed != '\0')
+            name->setText(c.typed);
+        auto* types = save.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < std::abs(c.steps); ++i)
+            QTest::keyClick(types, c.steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+        EXPECT_EQ(save.selectedNameFilter(), c.type);
+        EXPECT_EQ(name->text(), c.name);
+        EXPECT_EQ(listedPatterns(save), c.patterns);
+    }
+
+    // A name proposed later takes the extension of the type chosen last.
+    save.proposeName("Cover dog.bmp");
+    EXPECT_EQ(name->text(), "Cover dog.webp");
+}
+
+TEST(PictureDialogs, OpenListsTheChosenTypesPatterns)
 {
     PictureFileDialog open(nullptr, QFileDialog::AcceptOpen);
     chooseTypeDown(open, 3);
     EXPECT_EQ(open.selectedNameFilter(), "Bitmaps (*.bmp)");
     EXPECT_EQ(listedPatterns(open), QStringList{"*.bmp"});
-
-    PictureFileDialog save(nullptr, QFileDialog::AcceptSave);
-    auto* name = save.findChild<QLineEdit*>("fileNameEdit");
-    ASSERT_NE(name, nullptr);
-    save.selectFile("Cover cat.jpg");
-    ASSERT_EQ(name->text(), "Cover cat.jpg");
-    chooseTypeDown(save, 3);
-    EXPECT_EQ(save.selectedNameFilter(), "Bitmaps (*.bmp)");
-    EXPECT_EQ(name->text(), "Cover cat.jpg");
-    chooseTypeDown(save, 1);
-    EXPECT_EQ(listedPatterns(save), QStringList{"*.ico"});
-    EXPECT_EQ(name->text(), "Cover cat.jpg");
+    chooseTypeDown(open, 1);
+    EXPECT_EQ(listedPatterns(open), QStringList{"*.ico"});
 }
 
 TEST(PictureDialogs, SaveAsksBeforeReplacingAFile)
@@ -255,12 +298,78 @@ TEST(ErrorBox, TitledQuillboxWithTheErrorIconAndOneOkButton)
     const auto box = makeErrorBox(nullptr, "Bitmap image is not valid.");
     EXPECT_EQ(box->windowTitle(), "Quillbox");
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
-    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    const QList<QPushButton*> buttons = box->findChildren<QPushButton*>();
+    EXPECT_EQ(buttons, QList<QPushButton*>{box->okButton()});
+    EXPECT_TRUE(box->okButton()->isDefault());
     EXPECT_EQ(box->text(), "Bitmap image is not valid.");
-    // A note is the same box with the information icon.
+    // A note is the same box with the information icon, its text as it is.
     const auto note = makeNoteBox(nullptr, "<b>kept</b> as it is");
     EXPECT_EQ(note->windowTitle(), "Quillbox");
     EXPECT_EQ(note->icon(), QMessageBox::Information);
-    EXPECT_EQ(note->textFormat(), Qt::PlainText);
     EXPECT_EQ(note->text(), "<b>kept</b> as it is");
+    EXPECT_EQ(note->textView()->toPlainText(), "<b>kept</b> as it is");
+}
+
+// An entry of 400 characters in a failure's message: the box stays within
+// the window, the text wraps inside it, and all of it can be copied.
+TEST(ErrorBox, NeverWiderThanTheWindowWithTheWholeTextWrappedAndCopyable)
+{
+    QWidget window;
+    window.setFixedSize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QDialog dialogOfTheWindow(&window);
+    const QString word(400, u'7');
+    const QString words = QString(QStringLiteral("many words ")).repeated(60).trimmed();
+    const struct {
+        const char* what;
+        QWidget* parent;
+        QString text;
+    } cases[] = {
+        {"one long word", &window, "'" + word + "x' is not a valid integer value."},
+        {"many words", &window, words + "."},
+        {"over a dialog of the window", &dialogOfTheWindow, word},
+        {"lines of their own", &window, "Stream write error.\n" + word},
+        {"no window", nullptr, word},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto box = makeErrorBox(c.parent, c.text);
+        box->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        EXPECT_LE(box->width(), 640);
+        EXPECT_GT(box->width(), 320); // the text takes the room there is
+        QTextEdit* view = box->textView();
+        // Every line is shown whole: nothing to scroll either way.
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+        EXPECT_LE(view->document()->size().width(), view->viewport()->width());
+        EXPECT_LE(view->document()->size().height(), view->viewport()->height());
+        // ...and no room is left below it.
+        EXPECT_LE(view->viewport()->height(), view->document()->size().height() + 1);
+        EXPECT_GT(view->document()->documentLayout()->documentSize().height(),
+                  2 * view->fontMetrics().height());
+
+        EXPECT_TRUE(view->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+        EXPECT_TRUE(view->textInteractionFlags().testFlag(Qt::TextSelectableByKeyboard));
+        EXPECT_TRUE(view->isReadOnly());
+        QGuiApplication::clipboard()->clear();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.text);
+        // Enter still closes the box from the text.
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+    }
+
+    // A short text takes the width it needs, on one line.
+    const auto box = makeErrorBox(&window, "Bitmap image is not valid.");
+    box->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    EXPECT_LT(box->width(), 480);
+    EXPECT_EQ(box->textView()->document()->lineCount(), 1);
+    EXPECT_LE(box->textView()->document()->size().height(), box->textView()->viewport()->height());
+    EXPECT_LE(box->textView()->viewport()->height(),
+              box->textView()->document()->size().height() + 1);
 }

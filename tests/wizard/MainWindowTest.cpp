@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -453,28 +454,86 @@ TEST_F(MainWindowTest, EditTintsAndTextColor)
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
 }
 
-TEST_F(MainWindowTest, TabOrderRunsThroughButtonsThenPanelsInPageOrder)
+// The widgets that Tab reaches on the page shown, in the order it reaches
+// them, starting from the first one on the page's panel.
+QList<QWidget*> tabChain(MainWindow& window, QWidget* panel)
 {
-    // Each colour label comes before its fields: its dialog opens from the keyboard.
-    const char* const order[] = {
-        "btnForv",         "btnPrev",      "btnExit",       "btnOpen",        "InnerText",
-        "txtWide",         "txtHigh",      "Label20",       "txtTopRed",      "txtTopGreen",
-        "txtTopBlue",      "Label13",      "txtBottomRed",  "txtBottomGreen", "txtBottomBlue",
-        "Label15",         "txtTransRed",  "txtTransGreen", "txtTransBlue",   "txtMirrorLen",
-        "txtStartShading", "txtShadowLen", "Label14",       "txtShadRed",     "txtShadGreen",
-        "txtShadBlue",     "txtAngle",
-    };
-    QList<QWidget*> expected;
-    for (const char* name : order)
-        expected.append(part<QWidget>(window, name));
     QList<QWidget*> chain;
-    QWidget* w = part<QPushButton>(window, "btnForv");
+    QWidget* const start = part<QPushButton>(window, "btnExit");
+    QWidget* w = start;
     do {
-        if (w->focusPolicy() & Qt::TabFocus)
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(&window) && w->isEnabled())
             chain << w;
         w = w->nextInFocusChain();
-    } while (w != part<QPushButton>(window, "btnForv"));
-    EXPECT_EQ(chain, expected);
+    } while (w != start);
+    const auto first = std::find_if(chain.begin(), chain.end(),
+                                    [&](QWidget* c) { return panel->isAncestorOf(c); });
+    std::rotate(chain.begin(), first, chain.end());
+    return chain;
+}
+
+// The panel's controls in reading order: rows from top to bottom (controls
+// whose middles lie within a few pixels share a row), each row from left to right.
+QList<QWidget*> inReadingOrder(QList<QWidget*> controls)
+{
+    std::sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
+        return a->geometry().center().y() < b->geometry().center().y();
+    });
+    QList<QList<QWidget*>> rows;
+    for (QWidget* control : controls) {
+        if (rows.isEmpty() ||
+            control->geometry().center().y() - rows.back().front()->geometry().center().y() > 8)
+            rows.append(QList<QWidget*>());
+        rows.back().append(control);
+    }
+    QList<QWidget*> ordered;
+    for (QList<QWidget*>& row : rows) {
+        std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        ordered << row;
+    }
+    return ordered;
+}
+
+TEST_F(MainWindowTest, TabFollowsTheOrderOnScreenOnEveryPage)
+{
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.setForwardEnabled(true);
+    window.setBackEnabled(true);
+    const char* const panels[] = {"LoadImg", "SetSize", "Colors", "Mirrors", "Shadows"};
+    for (const char* shown : panels) {
+        SCOPED_TRACE(shown);
+        for (const char* name : panels)
+            part<BevelPanel>(window, name)->setVisible(name == shown);
+        QWidget* const panel = part<BevelPanel>(window, shown);
+        QList<QWidget*> controls;
+        for (QWidget* child : panel->findChildren<QWidget*>())
+            if (child->focusPolicy() & Qt::TabFocus)
+                controls << child;
+        // The panel from top to bottom, then the buttons below it from left to right.
+        const QList<QWidget*> expected =
+            inReadingOrder(controls) + QList<QWidget*>{part<QPushButton>(window, "btnExit"),
+                                                       part<QPushButton>(window, "btnPrev"),
+                                                       part<QPushButton>(window, "btnForv")};
+        EXPECT_EQ(tabChain(window, panel), expected);
+    }
+
+    // On the shadow page the angle's row lies between the length's and the colour's.
+    const QList<QWidget*> shadow = tabChain(window, part<BevelPanel>(window, "Shadows"));
+    const QList<QWidget*> expected = {
+        part<QLineEdit>(window, "txtShadowLen"), part<QLineEdit>(window, "txtAngle"),
+        part<ClickableLabel>(window, "Label14"), part<QLineEdit>(window, "txtShadRed"),
+        part<QLineEdit>(window, "txtShadGreen"), part<QLineEdit>(window, "txtShadBlue")};
+    EXPECT_EQ(shadow.mid(0, 6), expected);
+}
+
+TEST_F(MainWindowTest, FocusStartsOnTheOpenButton)
+{
+    window.showCentred();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(QApplication::focusWidget(), part<QPushButton>(window, "btnOpen"));
 }
 
 TEST_F(MainWindowTest, EnterAndSpacePressTheFocusedButtonOrColorLabel)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QWindow>
 
 namespace quill::test {
 namespace {
@@ -32,28 +33,55 @@ protected:
         EXPECT_TRUE(dialogs.errors().isEmpty());
     }
 
-    // Drags `urls` over the window and drops them there; whether the window
-    // took the drag.
-    bool drop(const QList<QUrl>& urls)
+    // What the window answered a drag: whether it took it, and the action it
+    // told the source at its entry, over it and at the drop.
+    struct DropAnswer {
+        bool taken = false;
+        QList<Qt::DropAction> actions;
+    };
+
+    // Drags `urls` over the window and drops them there, the source offering
+    // `offered`; with Shift held, a source that offers moving proposes it.
+    // The events go where the window system's go, to the window's handle,
+    // and what they hold afterwards is what the source is answered.
+    DropAnswer dropWith(const QList<QUrl>& urls, Qt::DropActions offered,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         // Qt hands drags only to windows that take drops.
         EXPECT_TRUE(window.acceptDrops());
+        QWindow* handle = window.windowHandle();
         QMimeData data;
         data.setUrls(urls);
         const QPoint at(100, 200);
         const qsizetype logged = dialogs.log().size();
-        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&window, &dropped);
-        EXPECT_TRUE(dropped.isAccepted());
+        DropAnswer answer;
+        const auto answered = [](const QDropEvent& event) {
+            return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+        };
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(handle, &enter);
+        if (!enter.isAccepted()) {
+            // The drag leaves without a drop, as a refused one does.
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(handle, &leave);
+            return answer;
+        }
+        answer.actions << answered(enter);
+        QDragMoveEvent move(at + QPoint(5, 5), offered, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(handle, &move);
+        answer.actions << answered(move);
+        QDropEvent dropped(at + QPoint(5, 5), offered, &data, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(handle, &dropped);
+        answer.actions << answered(dropped);
         // The picture opens once the drop is over.
         EXPECT_EQ(dialogs.log().size(), logged);
         QCoreApplication::processEvents();
-        return true;
+        answer.taken = true;
+        return answer;
     }
+
+    // A drop from a source that offers copying only.
+    bool drop(const QList<QUrl>& urls) { return dropWith(urls, Qt::CopyAction).taken; }
 };
 
 TEST_F(OpenWithTest, PictureOnTheCommandLineOpensOnceTheEventLoopRuns)
@@ -118,6 +146,34 @@ TEST_F(OpenWithTest, DroppedFileOpensOnTheFirstPage)
     const QString path = writePicture(QStringLiteral("dropped.bmp"), 200, 150);
     ASSERT_TRUE(drop({QUrl::fromLocalFile(path)}));
     expectOpened(path, QStringLiteral("dropped.bmp"));
+}
+
+// A source that is answered "move" may delete its file once the drop is
+// over: whatever it offers and proposes, the window takes a copy.
+TEST_F(OpenWithTest, ADropIsTakenAsACopyWhateverTheSourceOffers)
+{
+    const QString path = writePicture(QStringLiteral("dropped.bmp"), 200, 150);
+    const struct {
+        const char* what;
+        Qt::DropActions offered;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"copy or move", Qt::CopyAction | Qt::MoveAction, Qt::NoModifier},
+        {"copy or move, move proposed", Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier},
+        {"move alone", Qt::MoveAction, Qt::NoModifier},
+        {"copy, move or link", Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::AltModifier},
+        {"copy alone", Qt::CopyAction, Qt::NoModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DropAnswer answer = dropWith({QUrl::fromLocalFile(path)}, c.offered, c.modifiers);
+        EXPECT_TRUE(answer.taken);
+        const QList<Qt::DropAction> copies(3, Qt::CopyAction);
+        EXPECT_EQ(answer.actions, copies);
+        EXPECT_EQ(run.openedPath(), path);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+    EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
 TEST_F(OpenWithTest, DroppedFileThatFailsShowsItsMessage)

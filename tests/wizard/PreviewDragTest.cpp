@@ -207,6 +207,49 @@ TEST_F(PreviewDragTest, DragOffTheCoverAndBackReturnsThePictureExactly)
     EXPECT_TRUE(dialogs.errors().isEmpty());
 }
 
+// A picture dragged wholly off the cover shows nowhere to press on: any
+// press on the preview grabs it then, and a drag brings it back.
+TEST_F(PreviewDragTest, APictureWhollyOffTheCoverIsGrabbedByAPressAnywhere)
+{
+    openDefaultPicture(); // 200 × 150 on an 800 × 600 cover
+    forwardTo(Page::Reflection);
+    const struct {
+        int32_t left, top;
+        bool offTheCover;
+    } places[] = {
+        {800, 225, true},    {799, 225, false},  // its first column on the cover's last
+        {-200, 225, true},   {-199, 225, false}, // its last column on the cover's first
+        {300, 600, true},    {300, 599, false},  //
+        {300, -150, true},   {300, -149, false}, //
+        {-5000, 9000, true}, {2000, -3000, true},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(testing::Message() << "picture at (" << p.left << ", " << p.top << ")");
+        place(p.left, p.top);
+        QTest::mousePress(previewView(), Qt::LeftButton, {}, QPoint(14, 21)); // cover (40, 60)
+        EXPECT_EQ(drag().dragging, p.offTheCover);
+        if (p.offTheCover) {
+            EXPECT_EQ(QPoint(drag().dragX, drag().dragY), QPoint(40, 60));
+        }
+        QTest::mouseRelease(previewView(), Qt::LeftButton, {}, QPoint(14, 21));
+    }
+
+    // Dragged off through the window, then grabbed away from it and brought back.
+    place(300, 225);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({140, 105}));
+    QTest::mouseMove(handle(), inWindow({400, 250})); // by (743, 414)
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({400, 250}));
+    expectPlaced(300 + 743, 225 + 414);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({210, 146})); // cover (600, 417)
+    ASSERT_TRUE(drag().dragging);
+    QTest::mouseMove(handle(), inWindow({-50, 1})); // cover (-143, 3): back by (743, 414)
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({-50, 1}));
+    expectPlaced(300, 225);
+    EXPECT_TRUE(
+        samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
+    EXPECT_TRUE(dialogs.errors().isEmpty());
+}
+
 TEST_F(PreviewDragTest, PressAndReleaseWithoutAMoveChangeNothing)
 {
     openDefaultPicture();
@@ -274,6 +317,64 @@ TEST_F(PreviewDragTest, AFailingPassKeepsTheMoveButEndsTheDrag)
     EXPECT_FALSE(previewMarked());
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({150, 105}));
     EXPECT_FALSE(drag().dragging);
+}
+
+// A field that fails during a drag is shown as after a failed "Далее >": its
+// page, wherever the drag was, and the field focused with its text selected.
+TEST_F(PreviewDragTest, AFieldFailingDuringADragIsShownOnItsPageFocused)
+{
+    const struct {
+        Page dragOn;
+        Field field;
+        Page fieldOn;
+        const char* panel;
+    } cases[] = {
+        {Page::Reflection, Field::ShadowAngle, Page::Shadow, "Shadows"},
+        {Page::Shadow, Field::TopBlue, Page::Colors, "Colors"},
+        {Page::Colors, Field::StartShading, Page::Reflection, "Mirrors"},
+        {Page::Save, Field::ShadowRed, Page::Shadow, "Shadows"},
+        {Page::Saved, Field::TransparentGreen, Page::Colors, "Colors"},
+        {Page::Reflection, Field::ReflectionLength, Page::Reflection, "Mirrors"},
+    };
+    openDefaultPicture();
+    window.activateWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a drag on " << testing::PrintToString(c.dragOn)
+                                        << " with " << fieldName(c.field).toStdString());
+        if (c.dragOn == Page::Saved)
+            dialogs.answerSave(dir.filePath(QStringLiteral("cover.bmp")));
+        forwardTo(c.dragOn);
+        ASSERT_EQ(page(), c.dragOn);
+        part<QPushButton>(window, "btnPrev")->setFocus();
+        const QString good = window.field(c.field)->text();
+        const QString bad = QStringLiteral("3O");
+        type(c.field, bad);
+        const qsizetype errors = dialogs.errors().size();
+        QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow({140, 105}));
+        QTest::mouseMove(handle(), inWindow({150, 105}));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow({150, 105}));
+        EXPECT_EQ(dialogs.errors().mid(errors),
+                  QStringList{QStringLiteral("'3O' is not a valid integer value.")});
+
+        EXPECT_EQ(page(), c.fieldOn);
+        EXPECT_EQ(part<AutoSizeLabel>(window, "CurCaption")->text(), pageName(c.fieldOn));
+        EXPECT_EQ(visiblePanels(), QList<QWidget*>{part<BevelPanel>(window, c.panel)});
+        EXPECT_EQ(part<BevelPanel>(window, c.panel)->geometry(), QRect(332, 69, 300, 370));
+        EXPECT_TRUE(part<QPushButton>(window, "btnForv")->isEnabled());
+        EXPECT_TRUE(part<QPushButton>(window, "btnPrev")->isEnabled());
+        EXPECT_TRUE(previewView()->isVisibleTo(&window));
+        EXPECT_EQ(window.focusWidget(), window.field(c.field));
+        EXPECT_EQ(window.field(c.field)->selectedText(), bad);
+
+        // Mended there, the wizard goes on from that page.
+        type(c.field, good);
+        const Page next = Page(int(c.fieldOn) + 1);
+        forward();
+        EXPECT_EQ(page(), next);
+        while (page() > Page::Size)
+            back();
+    }
+    EXPECT_EQ(dialogs.errors().size(), std::size(cases));
 }
 
 // The release of a drag can go elsewhere (a message box that opened during

@@ -26,7 +26,7 @@ TEST(PreviewFit, LandscapeRefitsTheHeightAndCentresVertically)
     EXPECT_EQ(box, (PreviewBox{30, (509 + 33 - 210) / 2, 280, 210}));
 }
 
-TEST(PreviewFit, FitsAccumulateAndTiesGoToEven)
+TEST(PreviewFit, FitsTheGivenBoxAndTiesGoToEven)
 {
     const PreviewBox landscape = fit(initialBox, 800, 600);
     ASSERT_EQ(landscape.height, 210);

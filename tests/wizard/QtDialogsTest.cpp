@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include "ErrorBox.h"
 #include "ModalRun.h"
 #include "PictureFileDialog.h"
 #include "TestFiles.h"
@@ -112,4 +113,118 @@ TEST(QtDialogs, OpenDialogOffersAPictureOpenedWithoutIt)
     EXPECT_EQ(dialogs.openPicture(), std::nullopt);
     EXPECT_EQ(folder, QDir(dir.path()).absolutePath());
     EXPECT_EQ(name, "dropped.bmp");
+}
+
+namespace {
+
+// What the save dialog showed when it came up: its folder and the name in it.
+struct SaveDialogShown {
+    QString folder;
+    QString name;
+};
+
+SaveDialogShown shownIn(QFileDialog& dialog)
+{
+    return {dialog.directory().absolutePath(),
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text()};
+}
+
+} // namespace
+
+// The save dialog opens in the picture's folder, then in the folder the user
+// chose last: where a save went, failed, or was cancelled.
+TEST(QtDialogs, SaveDialogStartsInThePicturesFolderThenInTheLastOneChosen)
+{
+    QTemporaryDir dir;
+    for (const char* folder : {"pictures", "elsewhere", "covers"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    const QString pictures = dir.filePath("pictures");
+    const QString elsewhere = dir.filePath("elsewhere");
+    const QString covers = dir.filePath("covers");
+    QtDialogs dialogs;
+    const auto anyName = [](const QString&) { return QString(); };
+
+    // First in the picture's folder, even if the current folder is another.
+    SaveDialogShown shown;
+    whileNextDialogShows([&](QDialog& dialog) {
+        shown = shownIn(static_cast<QFileDialog&>(dialog));
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogs.savePicture(pictures, "Cover cat.bmp", anyName), std::nullopt);
+    EXPECT_EQ(shown.folder, pictures);
+    EXPECT_EQ(shown.name, "Cover cat.bmp");
+
+    // Cancelled after going to another folder: that one next time.
+    whileNextDialogShows([&](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).setDirectory(elsewhere);
+        dialog.reject();
+    });
+    EXPECT_EQ(dialogs.savePicture(pictures, "Cover cat.bmp", anyName), std::nullopt);
+    whileNextDialogShows([&](QDialog& dialog) {
+        shown = shownIn(static_cast<QFileDialog&>(dialog));
+        // A name typed with its folder, a folder the dialog did not show.
+        shown.name = covers + "/mine.bmp";
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(shown.name);
+        dialog.accept();
+    });
+    EXPECT_EQ(dialogs.savePicture(pictures, "Cover cat.bmp", anyName), covers + "/mine.bmp");
+    EXPECT_EQ(shown.folder, elsewhere);
+
+    // The folder of the name taken, whether or not the save then worked;
+    // a name in a folder that does not exist leaves the one shown.
+    for (const QString& expected : {covers, covers}) {
+        whileNextDialogShows([&](QDialog& dialog) {
+            shown = shownIn(static_cast<QFileDialog&>(dialog));
+            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(dir.filePath("missing/cover.bmp"));
+            dialog.accept();
+        });
+        EXPECT_EQ(dialogs.savePicture(pictures, "Cover dog.bmp", anyName),
+                  dir.filePath("missing/cover.bmp"));
+        EXPECT_EQ(shown.folder, expected);
+        EXPECT_EQ(shown.name, "Cover dog.bmp");
+    }
+}
+
+// A refused name is shown in the failure box over the dialog, which stays
+// open with the name; the next name is taken.
+TEST(QtDialogs, SaveDialogShowsARefusalAndStaysOpen)
+{
+    QTemporaryDir dir;
+    QWidget main;
+    main.resize(640, 480);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QtDialogs dialogs(&main);
+    QStringList checked;
+    const auto onlyBitmaps = [&](const QString& path) {
+        checked << path;
+        return path.endsWith(".bmp") ? QString() : QStringLiteral("Только BMP.");
+    };
+
+    QString refusal;
+    bool stayedOpen = false;
+    whileNextDialogShows([&](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        name->setText("cover.gif");
+        // The refusal box is modal over the dialog: read it, then close it.
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<MessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            refusal = box->text();
+            EXPECT_EQ(box->icon(), QMessageBox::Critical);
+            EXPECT_LE(box->width(), main.width());
+            box->accept();
+        });
+        dialog.accept();
+        stayedOpen = dialog.isVisible() && name->text() == "cover.gif";
+        name->setText("cover.bmp");
+        dialog.accept();
+    });
+    const std::optional<QString> chosen =
+        dialogs.savePicture(dir.path(), "Cover cat.bmp", onlyBitmaps);
+    EXPECT_EQ(refusal, "Только BMP.");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(chosen, dir.filePath("cover.bmp"));
+    EXPECT_EQ(checked, (QStringList{dir.filePath("cover.gif"), dir.filePath("cover.bmp")}));
 }

@@ -92,6 +92,22 @@ TEST_F(QtRussian, FailureBoxKeepsItsTitleAndTextAndTakesItsButtonFromTheCatalogu
     EXPECT_EQ(box->windowTitle(), "Quillbox");
     EXPECT_EQ(box->text(), "Bitmap image is not valid.");
     // Qt's Russian catalogue keeps "OK" as it is.
-    EXPECT_EQ(box->button(QMessageBox::Ok)->text(),
-              QCoreApplication::translate("QPlatformTheme", "OK"));
+    EXPECT_EQ(box->okButton()->text(), QCoreApplication::translate("QPlatformTheme", "OK"));
+}
+
+TEST_F(QtRussian, QuestionAnswersYesOrNoInRussianNoFirst)
+{
+    const auto box = makeQuestionBox(nullptr, QStringLiteral("Выйти без сохранения?"));
+    EXPECT_EQ(box->windowTitle(), "Quillbox");
+    EXPECT_EQ(box->text(), QStringLiteral("Выйти без сохранения?"));
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box->button(QMessageBox::Yes)->text(),
+              QCoreApplication::translate("QPlatformTheme", "&Yes"));
+    EXPECT_EQ(box->button(QMessageBox::No)->text(),
+              QCoreApplication::translate("QPlatformTheme", "&No"));
+    EXPECT_NE(box->button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
+    // Enter and Escape both answer no.
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
 }

@@ -96,23 +96,42 @@ TEST_F(RendererMatchTest, SavedCoverEqualsTheRenderedOneByteForByte)
     EXPECT_TRUE(wizardFile == fileBytes(rendered));
 }
 
-// A cover saved under a name ending in ".png" is the renderer's PNG.
-TEST_F(RendererMatchTest, ACoverSavedAsPngIsTheRenderersPng)
+// Whatever the name asks for, the window writes the renderer's file: PNG,
+// JPEG at its default quality, lossless WebP, and the bitmap for a name
+// without an extension.
+TEST_F(RendererMatchTest, ACoverSavedInEachFormatIsTheRenderersFile)
 {
     openPicture(writePicture(QStringLiteral("shot.bmp"), 240, 180));
     type(Field::Caption, QStringLiteral("PNG"));
     type(Field::TopGreen, QStringLiteral("90"));
-    const QString saved = dir.filePath(QStringLiteral("from the wizard.png"));
-    dialogs.answerSave(saved);
-    forwardTo(Page::Saved);
-    ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
+    const struct {
+        const char* name;
+        const char* magic;
+    } formats[] = {
+        {"cover.png", "\x89PNG"},
+        {"cover.jpg", "\xff\xd8\xff"},
+        {"cover.JPEG", "\xff\xd8\xff"},
+        {"cover.webp", "RIFF"},
+        {"cover", "BM"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        const QString saved = dir.filePath(QStringLiteral("wizard ") + f.name);
+        dialogs.answerSave(saved);
+        forwardTo(Page::Saved);
+        ASSERT_TRUE(dialogs.errors().isEmpty()) << dialogs.errors().join('\n').toStdString();
 
-    const QString rendered = dir.filePath(QStringLiteral("from the renderer.png"));
-    ASSERT_EQ(render({"--caption", "PNG", "--top", "0,90,0", "-o", rendered, picturePath}),
-              QString());
-    const QByteArray wizardFile = fileBytes(saved);
-    ASSERT_TRUE(wizardFile.startsWith("\x89PNG"));
-    EXPECT_TRUE(wizardFile == fileBytes(rendered));
+        const QString rendered = dir.filePath(QStringLiteral("renderer ") + f.name);
+        ASSERT_EQ(render({"--caption", "PNG", "--top", "0,90,0", "-o", rendered, picturePath}),
+                  QString());
+        const QByteArray wizardFile = fileBytes(saved);
+        EXPECT_TRUE(wizardFile.startsWith(f.magic));
+        EXPECT_TRUE(wizardFile == fileBytes(rendered));
+        // Back to the shadow page and forward to save again.
+        back();
+        back();
+        forward();
+    }
 }
 
 // A screenshot's transparent pixels: the window opens the PNG with the

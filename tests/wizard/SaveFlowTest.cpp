@@ -1,12 +1,18 @@
 #include "CoverBmpWriter.h"
+#include "CoverFile.h"
 #include "Messages.h"
 #include "SaveCover.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace quill;
 using namespace quill::test;
@@ -34,10 +40,24 @@ TEST(SaveName, IsCoverAndTheFileNameWithTheBitmapsExtension)
 
 namespace {
 
+// The bytes quillbox-render writes for the cover in `format`, at its default quality.
+QByteArray renderedBytes(const Surface& cover, CoverFormat format)
+{
+    const FileContent content = coverContent(cover, format);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(content.write(buffer));
+    return bytes;
+}
+
 class SaveFlow : public testing::Test {
 protected:
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
+    // The opened picture, a file of its own in the folder.
+    const QString picture = dir.filePath("cat.jpg");
+    const QByteArray pictureBytes = "the picture's own bytes";
     Surface cover = patternSurface(11, 6);
     int credits = 0;
     // Stands in for the credit line: marks the top-left pixel.
@@ -46,7 +66,9 @@ protected:
         cover.rowAddress(0)[0] = 0;
     };
 
-    void save() { saveCover(dialogs, "C:\\Фото\\cat.jpg", cover, drawCredit); }
+    SaveFlow() { writeFile(picture, pictureBytes); }
+
+    std::optional<QString> save() { return saveCover(dialogs, picture, cover, drawCredit); }
 
     // A save that must fail, its failure shown as the window's handlers show it.
     void saveShowingTheFailure()
@@ -62,53 +84,137 @@ protected:
 
 } // namespace
 
-TEST_F(SaveFlow, CreditFirstThenTheDialogWithTheDefaultName)
+TEST_F(SaveFlow, TheDialogOpensInThePicturesFolderAndTheCreditFollowsTheChoice)
 {
     int creditsWhileAsked = -1;
     dialogs.whileSaveShown = [&] { creditsWhileAsked = credits; };
-    const QString path = dir.filePath("Cover cat.jpg");
+    const QString path = dir.filePath("Cover cat.bmp");
     dialogs.answerSave(path);
-    save();
-    EXPECT_EQ(creditsWhileAsked, 1);
+    EXPECT_EQ(save(), path);
+    EXPECT_EQ(creditsWhileAsked, 0);
+    EXPECT_EQ(credits, 1);
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QString::fromUtf8("Cover cat.bmp")});
-    // A BMP whatever the name says, with the credit in it.
+    EXPECT_EQ(dialogs.saveFolders(), QStringList{dir.path()});
     EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
     EXPECT_EQ(cover.rowAddress(0)[0], 0);
 }
 
-TEST_F(SaveFlow, ANameEndingInPngSavesAPngAndAnyOtherABitmap)
+// The window writes what quillbox-render writes for the name.
+TEST_F(SaveFlow, EachNameIsWrittenInTheFormatItsExtensionNames)
 {
     const struct {
         const char* name;
-        bool png;
+        CoverFormat format;
     } cases[] = {
-        {"cover.png", true},  {"COVER.PNG", true}, {"cover.bmp", false},
-        {"cover.jpg", false}, {"cover", false},    {"cover.png.bmp", false},
+        {"cover.bmp", CoverFormat::Bmp},     {"cover", CoverFormat::Bmp},
+        {".cover", CoverFormat::Bmp},        {"cover.png", CoverFormat::Png},
+        {"COVER.PNG", CoverFormat::Png},     {"cover.jpg", CoverFormat::Jpeg},
+        {"cover.JPEG", CoverFormat::Jpeg},   {"cover.webp", CoverFormat::WebP},
+        {"cover.png.bmp", CoverFormat::Bmp},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = dir.filePath(QString::fromUtf8(c.name));
         dialogs.answerSave(path);
-        save();
-        const QByteArray written = readFile(path);
-        if (c.png) {
-            EXPECT_TRUE(written.startsWith("\x89PNG\r\n\x1a\n"));
-            QImage decoded;
-            ASSERT_TRUE(decoded.loadFromData(written, "png"));
-            EXPECT_EQ(decoded.convertToFormat(QImage::Format_BGR888), cover.image());
-        } else {
-            EXPECT_EQ(written, encodeCoverBmp(cover));
-        }
+        EXPECT_EQ(save(), path);
+        EXPECT_TRUE(readFile(path) == renderedBytes(cover, c.format));
     }
+    EXPECT_TRUE(dialogs.refusals().isEmpty());
 }
 
-TEST_F(SaveFlow, CancelWritesNothingAndKeepsTheCredit)
+// A name the cover cannot be written under is refused in the dialog, which
+// stays open for another; the refused name is never written.
+TEST_F(SaveFlow, ANameOfAnotherFormatIsRefusedAndTheDialogAsksAgain)
 {
+    const char* const refused[] = {"cover.gif", "cover.TIFF", "cover.png.txt", "Cover v1.2 final",
+                                   "cover."};
+    for (const char* name : refused) {
+        SCOPED_TRACE(name);
+        const QString good = dir.filePath("good.png");
+        dialogs.answerSave(dir.filePath(QString::fromUtf8(name)));
+        dialogs.answerSave(good);
+        const qsizetype before = dialogs.refusals().size();
+        EXPECT_EQ(save(), good);
+        ASSERT_EQ(dialogs.refusals().size(), before + 1);
+        const QString refusal = dialogs.refusals().back();
+        EXPECT_TRUE(
+            refusal.startsWith(QStringLiteral("Обложку можно сохранить как BMP (.bmp), PNG "
+                                              "(.png), JPEG (.jpg, .jpeg) или WebP (.webp)")))
+            << refusal.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QString::fromUtf8(name))));
+        EXPECT_TRUE(readFile(good) == renderedBytes(cover, CoverFormat::Png));
+    }
+    EXPECT_EQ(dialogs.refusals().front(),
+              QStringLiteral("Обложку можно сохранить как BMP (.bmp), PNG (.png), JPEG (.jpg, "
+                             ".jpeg) или WebP (.webp), но не как «.gif». Выберите одно из этих "
+                             "расширений или имя без расширения (BMP)."));
+}
+
+// The opened picture's own file, by any of its names, is refused: the save
+// would destroy it. Nothing is written and the picture keeps its bytes.
+TEST_F(SaveFlow, ThePicturesOwnFileIsRefusedByAnyName)
+{
+    const QString link = dir.filePath("link to cat.jpg");
+    ASSERT_EQ(::symlink("cat.jpg", QFile::encodeName(link).constData()), 0);
+    const QString hardLink = dir.filePath("also cat.bmp");
+    ASSERT_EQ(
+        ::link(QFile::encodeName(picture).constData(), QFile::encodeName(hardLink).constData()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const QString names[] = {
+        picture,
+        dir.path() + "/./cat.jpg",
+        dir.path() + "//cat.jpg",
+        dir.path() + "/sub/../cat.jpg",
+        link,
+        hardLink,
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        dialogs.answerSave(name);
+        dialogs.cancelSave();
+        const qsizetype before = dialogs.refusals().size();
+        EXPECT_EQ(save(), std::nullopt);
+        ASSERT_EQ(dialogs.refusals().size(), before + 1);
+        EXPECT_EQ(dialogs.refusals().back(),
+                  QStringLiteral("«%1» — это открытое изображение, из которого сделана обложка: "
+                                 "сохранение уничтожило бы его. Выберите другое имя.")
+                      .arg(QFileInfo(name).fileName()));
+        EXPECT_EQ(readFile(picture), pictureBytes);
+        EXPECT_EQ(credits, 0);
+    }
+    // Another file of the folder is written as asked.
+    const QString other = dir.filePath("cat.bmp");
+    dialogs.answerSave(other);
+    EXPECT_EQ(save(), other);
+    EXPECT_EQ(readFile(picture), pictureBytes);
+    EXPECT_EQ(readFile(other), encodeCoverBmp(cover));
+}
+
+// Whatever a dialog returns, no refused name is written.
+TEST_F(SaveFlow, ANameTheDialogShouldHaveRefusedFailsTheSave)
+{
+    class Careless : public ScriptedDialogs {
+    public:
+        std::optional<QString> savePicture(const QString& folder, const QString& name,
+                                           const SaveNameCheck&) override
+        {
+            return ScriptedDialogs::savePicture(folder, name, {});
+        }
+    } careless;
+    careless.answerSave(picture);
+    EXPECT_THROW(saveCover(careless, picture, cover, drawCredit), Failure);
+    EXPECT_EQ(readFile(picture), pictureBytes);
+    EXPECT_EQ(credits, 0);
+}
+
+TEST_F(SaveFlow, CancelChangesNothing)
+{
+    const Surface before = cover;
     dialogs.cancelSave();
-    save();
-    EXPECT_EQ(credits, 1);
-    EXPECT_EQ(cover.rowAddress(0)[0], 0);
-    EXPECT_TRUE(entriesOf(dir.path()).isEmpty());
+    EXPECT_EQ(save(), std::nullopt);
+    EXPECT_EQ(credits, 0);
+    EXPECT_TRUE(samePixels(cover, before));
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{"cat.jpg"});
 }
 
 TEST_F(SaveFlow, ReplacesWithoutAskingAndKeepsANameWithoutExtension)
@@ -118,7 +224,7 @@ TEST_F(SaveFlow, ReplacesWithoutAskingAndKeepsANameWithoutExtension)
     dialogs.answerSave(path);
     save();
     EXPECT_EQ(readFile(path), encodeCoverBmp(cover));
-    EXPECT_EQ(entriesOf(dir.path()), QStringList{"cover"});
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{"cat.jpg", "cover"}));
 }
 
 TEST_F(SaveFlow, FailureIsShownAndTheCreditDrawnAgainOnTheNextTry)

@@ -107,8 +107,8 @@ TEST_F(WizardSequenceTest, WalksAllSevenStatesForwardsAndBackwards)
          true, true, composed({S::Background, S::Reflection}), true},
         {Forward, Page::Save, pageName(Page::Save), nullptr, true, true, true,
          composed({S::Background, S::Shadow, S::Reflection}), true},
-        {Forward, Page::Saved, pageName(Page::Save), nullptr, false, true, true,
-         composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
+        {Forward, Page::Saved, pageName(Page::Save), part<BevelPanel>(window, "Saved"), false, true,
+         true, composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
         {Back, Page::Save, pageName(Page::Save), nullptr, false, true, true,
          composed({S::Background, S::Shadow, S::Reflection, S::Credit}), true},
         {Back, Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
@@ -223,7 +223,7 @@ TEST_F(WizardSequenceTest, DisabledButtonsRunNothing)
     forward();
     EXPECT_EQ(page(), Page::Picture);
     openDefaultPicture();
-    dialogs.cancelSave();
+    dialogs.answerSave(dir.filePath(QStringLiteral("cover.bmp")));
     forwardTo(Page::Saved);
     const Surface before = cover();
     forward();
@@ -319,7 +319,8 @@ TEST_F(WizardSequenceTest, FailedSaveStaysOnTheSavePageAndTriesAgain)
     const QString goodPath = dir.filePath(QStringLiteral("cover.bmp"));
     dialogs.answerSave(goodPath);
     forward();
-    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), part<BevelPanel>(window, "Saved"), false, true,
+               true);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
     EXPECT_TRUE(samePixels(cover(), credited));
@@ -357,25 +358,42 @@ TEST_F(WizardSequenceTest, AFailedOpenLeavesThePictureTheCoverAndTheNames)
     EXPECT_EQ(dialogs.proposedSaveNames(), QStringList{QStringLiteral("Cover picture.bmp")});
 }
 
-TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShown)
+// A cancelled save leaves the wizard as it was; a save that was made says
+// where the cover went.
+TEST_F(WizardSequenceTest, ACancelledSaveChangesNothingAndASavedOneSaysWhereTheCoverWent)
 {
     openDefaultPicture();
     forwardTo(Page::Save);
-    const QImage beforeSave = previewView()->image();
+    // A copy of its own: a surface's copy shares its pixels until either is drawn on.
+    const QImage composed = cover().image().copy();
+    markPreview();
     dialogs.cancelSave();
     forward();
     EXPECT_TRUE(dialogs.errors().isEmpty());
-    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
+    EXPECT_EQ(cover().image(), composed);
+    EXPECT_TRUE(previewMarked());
+
+    // Saved: the last step, with the file named on the page.
+    const QString path = dir.filePath(QStringLiteral("Cover picture.png"));
+    dialogs.answerSave(path);
+    forward();
+    expectPage(Page::Saved, pageName(Page::Save), part<BevelPanel>(window, "Saved"), false, true,
+               true);
+    QLabel* said = part<QLabel>(window, "SavedFile");
+    EXPECT_TRUE(said->isVisibleTo(&window));
+    EXPECT_EQ(said->text(), QStringLiteral("Обложка сохранена: Cover picture.png"));
+    EXPECT_EQ(said->toolTip(), path);
     const Surface credited =
         expectedCover({Step::Background, Step::Shadow, Step::Reflection, Step::Credit});
     EXPECT_TRUE(samePixels(cover(), credited));
     EXPECT_EQ(previewView()->image(), scaledPreview(credited, previewView()->size()));
-    EXPECT_NE(previewView()->image(), beforeSave);
 
     // Back twice: the first changes only the step, the second recomposes
     // without the credit; saving again then takes "Далее >" twice.
     back();
     expectPage(Page::Save, pageName(Page::Save), nullptr, false, true, true);
+    EXPECT_FALSE(said->isVisibleTo(&window));
     back();
     expectPage(Page::Shadow, pageName(Page::Shadow), part<BevelPanel>(window, "Shadows"), true,
                true, true);
@@ -383,10 +401,19 @@ TEST_F(WizardSequenceTest, CancelledSaveStillReachesTheLastStepWithTheCreditShow
     expectPage(Page::Save, pageName(Page::Save), nullptr, true, true, true);
     EXPECT_TRUE(
         samePixels(cover(), expectedCover({Step::Background, Step::Shadow, Step::Reflection})));
-    dialogs.cancelSave();
+    const QString again = dir.filePath(QStringLiteral("Cover with a name far too long for the "
+                                                      "panel it is shown on, made longer.jpg"));
+    dialogs.answerSave(again);
     forward();
-    expectPage(Page::Saved, pageName(Page::Save), nullptr, false, true, true);
+    expectPage(Page::Saved, pageName(Page::Save), part<BevelPanel>(window, "Saved"), false, true,
+               true);
     EXPECT_TRUE(samePixels(cover(), credited));
+    // A name too long for the panel is shortened in its middle.
+    EXPECT_TRUE(said->text().startsWith(QStringLiteral("Обложка сохранена: Cover with")));
+    EXPECT_TRUE(said->text().endsWith(QStringLiteral(".jpg")));
+    EXPECT_TRUE(said->text().contains(QChar(0x2026)));
+    EXPECT_LE(said->fontMetrics().horizontalAdvance(said->text()), said->width());
+    EXPECT_EQ(said->toolTip(), again);
 }
 
 TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
@@ -410,41 +437,62 @@ TEST_F(WizardSequenceTest, LeavingTheSizePageAgainCentresADraggedPicture)
     EXPECT_EQ(picture().bottom, 375);
 }
 
-TEST_F(WizardSequenceTest, PreviewFitsAccumulateOverVisitsOfTheSizePage)
+TEST_F(WizardSequenceTest, EveryPreviewFitStartsFromTheWindowsPictureArea)
 {
     openDefaultPicture();
-    ASSERT_EQ(previewView()->geometry(), QRect(30, 57, 280, 363));
+    const QRect initial = previewView()->geometry();
+    ASSERT_EQ(initial, QRect(30, 57, 280, 363));
     const int outerWidth = window.frameGeometry().width();
     const int outerHeight = window.frameGeometry().height();
     // On the offscreen platform the window may have no frame.
     ASSERT_GE(outerWidth, 640);
     ASSERT_GE(outerHeight, 480);
     const int captionHeight = part<AutoSizeLabel>(window, "Caption")->height();
+    // A landscape cover's height is fitted from the area's width and centred;
+    // any other cover's width from the area's height, centred beside the panels.
+    const auto landscape = [&](int height) {
+        return QRect(30, (outerHeight + captionHeight - height) / 2, 280, height);
+    };
+    const auto portrait = [&](int width) {
+        return QRect((outerWidth - 300 - width) / 2, 57, width, 363);
+    };
 
-    // 800 × 600: the height is refitted from the width, then centred.
-    forwardTo(Page::Colors);
-    EXPECT_EQ(previewView()->geometry(),
-              QRect(30, (outerHeight + captionHeight - 210) / 2, 280, 210));
-    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(280, 210)));
-    const int top = previewView()->y();
-
-    // 600 × 800: the width from the height that the first fit left; 157.5
-    // goes to the even 158.
-    back();
-    type(Field::CoverWidth, QStringLiteral("600"));
-    type(Field::CoverHeight, QStringLiteral("800"));
+    // Changes of proportions back and forth: no fit narrows the next one.
     forward();
-    EXPECT_EQ(previewView()->geometry(), QRect((outerWidth - 300 - 158) / 2, top, 158, 210));
-    // The resized preview is filled completely by the next redraw.
-    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(158, 210)));
+    const struct {
+        const char* width;
+        const char* height;
+        QRect preview;
+    } sizes[] = {
+        {"800", "600", landscape(210)}, // 280 ÷ 800 × 600
+        {"600", "800", portrait(272)},  // 363 ÷ 800 × 600 = 272.25
+        {"800", "600", landscape(210)}, //
+        {"600", "800", portrait(272)},  //
+        {"600", "600", portrait(363)},  //
+        {"800", "600", landscape(210)}, //
+        {"700", "500", landscape(200)}, //
+        {"500", "700", portrait(259)},  // 259.29
+        {"640", "480", landscape(210)}, //
+    };
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.width << " × " << s.height);
+        type(Field::CoverWidth, QString::fromLatin1(s.width));
+        type(Field::CoverHeight, QString::fromLatin1(s.height));
+        forward();
+        ASSERT_EQ(page(), Page::Colors);
+        EXPECT_EQ(previewView()->geometry(), s.preview);
+        // The resized preview is filled completely by the next redraw.
+        EXPECT_EQ(previewView()->image(), scaledPreview(cover(), s.preview.size()));
+        back();
+    }
 
-    // Landscape again: the height from the narrowed width.
-    back();
-    type(Field::CoverWidth, QStringLiteral("800"));
-    type(Field::CoverHeight, QStringLiteral("600"));
+    // Dragging maps through the last fit exactly: a press in the middle of a
+    // 640 × 480 cover's 280 × 210 preview is the cover's middle.
     forward();
-    EXPECT_EQ(previewView()->size(), QSize(158, 118)); // 158 ÷ 800 × 600, 118.5 to even
-    EXPECT_EQ(previewView()->image(), scaledPreview(cover(), QSize(158, 118)));
+    run.preview().startDrag(140, 105, Qt::LeftButton);
+    EXPECT_TRUE(run.preview().dragging);
+    EXPECT_EQ(QPoint(run.preview().dragX, run.preview().dragY), QPoint(320, 240));
+    run.preview().endDrag();
 }
 
 TEST_F(WizardSequenceTest, APreviewCollapsedByAnEmptyCoverComesBack)

@@ -142,7 +142,7 @@ QList<QWidget*> WizardFixture::visiblePanels()
     QList<QWidget*> shown;
     for (QWidget* panel : {part<BevelPanel>(window, "LoadImg"), part<BevelPanel>(window, "SetSize"),
                            part<BevelPanel>(window, "Colors"), part<BevelPanel>(window, "Mirrors"),
-                           part<BevelPanel>(window, "Shadows")})
+                           part<BevelPanel>(window, "Shadows"), part<BevelPanel>(window, "Saved")})
         if (panel->isVisibleTo(&window))
             shown << panel;
     return shown;

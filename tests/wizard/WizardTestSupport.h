@@ -81,7 +81,7 @@ protected:
     Surface expectedCover(const std::vector<Step>& steps, int32_t dx = 0, int32_t dy = 0);
     // The window's preview of the cover.
     PreviewView* previewView() { return part<PreviewView>(window, "Preview"); }
-    // The panels among the five that are visible.
+    // The pages' panels that are visible.
     QList<QWidget*> visiblePanels();
     // Puts an odd colour into the preview's top-left pixel, to tell a redraw.
     void markPreview();

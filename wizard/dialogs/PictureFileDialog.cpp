@@ -1,10 +1,13 @@
 #include "PictureFileDialog.h"
 
 #include "DialogMemory.h"
+#include "ErrorBox.h"
+#include "ModalRun.h"
 #include "PictureFileTypes.h"
 #include "PicturePreviewPane.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -30,8 +33,10 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     setAcceptMode(mode);
     setFileMode(QFileDialog::AnyFile);
     setSizeGripEnabled(true);
-    setNameFilters(pictureFileTypes());
-    selectNameFilter(pictureFileTypes().front());
+    const QStringList types =
+        mode == QFileDialog::AcceptSave ? coverFileTypes() : pictureFileTypes();
+    setNameFilters(types);
+    selectNameFilter(types.front());
     applyFileTypePatterns();
     addPreviewPane();
 
@@ -40,19 +45,40 @@ PictureFileDialog::PictureFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
     // the file list gets the patterns one by one.
     connect(this, &QFileDialog::filterSelected, this, &PictureFileDialog::applyFileTypePatterns);
 
-    // In a save dialog Qt puts the chosen type's extension on the typed name;
-    // the name the user typed is the one written, so it is put back.
-    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    // In a save dialog the chosen type's extension goes on the name typed,
+    // which says the format the cover is written in. Qt would leave a name
+    // without an extension as it is, and it reads a type's patterns only
+    // where blanks part them.
+    auto* typeBox = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    if (mode == QFileDialog::AcceptSave && types != nullptr && name != nullptr) {
+    if (mode == QFileDialog::AcceptSave && typeBox != nullptr && name != nullptr) {
         // The combo reports the new index before Qt rewrites the name.
-        connect(types, &QComboBox::currentIndexChanged, this,
+        connect(typeBox, &QComboBox::currentIndexChanged, this,
                 [this, name] { nameBeforeTypeChange_ = name->text(); });
-        connect(this, &QFileDialog::filterSelected, this, [this, name] {
-            if (name->text() != nameBeforeTypeChange_)
-                name->setText(nameBeforeTypeChange_);
+        connect(this, &QFileDialog::filterSelected, this, [name, this](const QString& type) {
+            name->setText(withExtensionOfFileType(nameBeforeTypeChange_, type));
         });
     }
+}
+
+void PictureFileDialog::proposeName(const QString& name)
+{
+    selectFile(withExtensionOfFileType(name, selectedNameFilter()));
+}
+
+void PictureFileDialog::accept()
+{
+    const QStringList chosen = selectedFiles();
+    // A folder's name is Qt's to open; the check is for the file taken.
+    if (acceptMode() == QFileDialog::AcceptSave && check_ && !chosen.isEmpty() &&
+        !QFileInfo(chosen.front()).isDir()) {
+        const QString refusal = check_(chosen.front());
+        if (!refusal.isEmpty()) {
+            runModal(*makeErrorBox(this, refusal));
+            return;
+        }
+    }
+    QFileDialog::accept();
 }
 
 void PictureFileDialog::applyFileTypePatterns()

@@ -51,6 +51,35 @@ QStringList pictureFileTypes()
     return types;
 }
 
+QStringList coverFileTypes()
+{
+    return {
+        QStringLiteral("BMP (*.bmp)"),
+        QStringLiteral("PNG (*.png)"),
+        QStringLiteral("JPEG (*.jpg;*.jpeg)"),
+        QStringLiteral("WebP (*.webp)"),
+    };
+}
+
+QString withExtensionOfFileType(const QString& name, const QString& fileType)
+{
+    const QStringList patterns = patternsOfFileType(fileType);
+    if (patterns.isEmpty() || !patterns.front().startsWith(QLatin1String("*.")))
+        return name;
+    const QString extension = patterns.front().mid(1);
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString stem = name;
+    if (dot > slash + 1) {
+        const QString own = name.mid(dot + 1);
+        const bool isExtension =
+            std::all_of(own.begin(), own.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (isExtension)
+            stem = name.left(dot);
+    }
+    return stem + extension;
+}
+
 QStringList patternsOfFileType(const QString& fileType)
 {
     const qsizetype open = fileType.lastIndexOf(u'(');

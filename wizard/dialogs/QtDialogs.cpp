@@ -5,6 +5,8 @@
 #include "ModalRun.h"
 #include "PictureFileDialog.h"
 
+#include <QFileInfo>
+
 namespace quill {
 namespace {
 
@@ -50,12 +52,26 @@ void QtDialogs::rememberOpenedPicture(const QString& path)
     lastOpened_ = path;
 }
 
-std::optional<QString> QtDialogs::savePicture(const QString& proposedName)
+std::optional<QString> QtDialogs::savePicture(const QString& folder, const QString& proposedName,
+                                              const SaveNameCheck& check)
 {
     if (!save_)
         save_ = new PictureFileDialog(parent_, QFileDialog::AcceptSave);
-    save_->selectFile(proposedName);
-    return chosenFile(*save_);
+    save_->setNameCheck(check);
+    const QString start = saveFolder_.isEmpty() ? folder : saveFolder_;
+    if (!start.isEmpty())
+        save_->setDirectory(start);
+    const QString shownFirst = save_->directory().absolutePath();
+    save_->proposeName(proposedName);
+    std::optional<QString> chosen = chosenFile(*save_);
+    // The folder of the name taken, also where writing there fails; without
+    // one, the folder the user went to, also for a cancel.
+    const QString chosenFolder = chosen ? QFileInfo(*chosen).absolutePath() : QString();
+    if (!chosenFolder.isEmpty() && QFileInfo(chosenFolder).isDir())
+        saveFolder_ = chosenFolder;
+    else if (save_->directory().absolutePath() != shownFirst)
+        saveFolder_ = save_->directory().absolutePath();
+    return chosen;
 }
 
 std::optional<ColorRef> QtDialogs::pickColor(ColorRef initial)
@@ -75,6 +91,11 @@ void QtDialogs::showError(const QString& text)
 void QtDialogs::showNote(const QString& text)
 {
     runModal(*makeNoteBox(parent_, text));
+}
+
+bool QtDialogs::askYesOrNo(const QString& question)
+{
+    return runModal(*makeQuestionBox(parent_, question)) == QMessageBox::Yes;
 }
 
 } // namespace quill

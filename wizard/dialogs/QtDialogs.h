@@ -13,8 +13,9 @@ class PictureFileDialog;
 
 // The program's dialogs on Qt's own (non-native) widgets, modal over
 // `parent`. The open and save dialogs live as long as this object, so each
-// keeps its folder and the file type chosen last; the open dialog offers
-// the path it returned last again.
+// keeps the file type chosen last; the open dialog offers the path it
+// returned last again, and the save dialog opens in the folder the user
+// chose in it last.
 class QtDialogs : public UserDialogs {
 public:
     explicit QtDialogs(QWidget* parent = nullptr);
@@ -26,10 +27,12 @@ public:
 
     std::optional<QString> openPicture() override;
     void rememberOpenedPicture(const QString& path) override;
-    std::optional<QString> savePicture(const QString& proposedName) override;
+    std::optional<QString> savePicture(const QString& folder, const QString& proposedName,
+                                       const SaveNameCheck& check) override;
     std::optional<ColorRef> pickColor(ColorRef initial) override;
     void showError(const QString& text) override;
     void showNote(const QString& text) override;
+    bool askYesOrNo(const QString& question) override;
 
 private:
     QWidget* parent_;
@@ -38,6 +41,8 @@ private:
     QPointer<PictureFileDialog> open_;
     QPointer<PictureFileDialog> save_;
     QString lastOpened_;
+    // The folder the user last chose in the save dialog; none yet.
+    QString saveFolder_;
 };
 
 } // namespace quill
